@@ -1,0 +1,63 @@
+#include "core/EngineReset.h"
+
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "core/TimeSource.h"
+#include "display/DisplayManager.h"
+#include "input/InputManager.h"
+#include "resources/ResourceManager.h"
+#include "resources/Sprite.h"
+#include "world/Object.h"
+#include "world/WorldManager.h"
+
+namespace lx {
+
+void EngineReset::freshEngine() {
+    GameManager& game = GameManager::getInstance();
+    if (game.isStarted()) {
+        game.shutDown();
+    }
+    game.gameOver = false;
+    game.stepCount = 0;
+    game.timeSource = &systemTimeSource();
+    game.setStarted(false);
+
+    WorldManager& world = WorldManager::getInstance();
+    const ObjectList remaining = world.updates;
+    for (ObjectList::Iterator it(&remaining); !it.isDone(); it.next()) {
+        delete it.currentObject();
+    }
+    world.updates.clear();
+    world.deletions.clear();
+    world.setStarted(false);
+    Object::nextId = 0;
+
+    ResourceManager& resources = ResourceManager::getInstance();
+    for (auto& sprite : resources.sprites) {
+        sprite.reset();
+    }
+    resources.spriteCount = 0;
+    for (int i = 0; i < resources.musicCount; ++i) {
+        resources.music[static_cast<std::size_t>(i)].stop();
+    }
+    for (int i = 0; i < resources.soundCount; ++i) {
+        resources.sounds[static_cast<std::size_t>(i)].stop();
+    }
+    resources.soundCount = 0;
+    resources.musicCount = 0;
+    resources.setStarted(false);
+
+    DisplayManager& display = DisplayManager::getInstance();
+    display.closeWindow();
+    display.recorder = nullptr;
+    display.lastColor = COLOR_NONE;
+    display.setStarted(false);
+
+    InputManager::getInstance().shutDownQuietly();
+
+    LogManager& log = LogManager::getInstance();
+    log.closeFile();
+    log.setStarted(false);
+}
+
+} // namespace lx

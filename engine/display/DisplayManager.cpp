@@ -1,0 +1,186 @@
+#include "display/DisplayManager.h"
+
+#include "core/LogManager.h"
+#include "display/DrawnCell.h"
+#include "display/FrameRecorder.h"
+
+#include <SFML/Graphics.hpp>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <locale>
+
+namespace lx {
+namespace {
+
+constexpr unsigned int BITS_PER_PIXEL = 32;
+constexpr unsigned int INITIAL_CHARACTER_SIZE = 30;
+
+sf::Color toSfml(Rgba color) { return {color.r, color.g, color.b, color.a}; }
+
+// The window library ends the process when it cannot reach a display, so ask
+// the X server first and treat "no display" as a window that failed to open.
+bool displayReachable() {
+    ::Display* connection = XOpenDisplay(nullptr);
+    if (connection == nullptr) {
+        return false;
+    }
+    XCloseDisplay(connection);
+    return true;
+}
+
+} // namespace
+
+DisplayManager::DisplayManager() = default;
+
+DisplayManager::~DisplayManager() = default;
+
+DisplayManager& DisplayManager::getInstance() {
+    static DisplayManager instance;
+    return instance;
+}
+
+float DisplayManager::charWidth() const {
+    return static_cast<float>(horizontalPixels) / static_cast<float>(horizontalChars);
+}
+
+float DisplayManager::charHeight() const {
+    return static_cast<float>(verticalPixels) / static_cast<float>(verticalChars);
+}
+
+int DisplayManager::startUp() {
+    const LogManager& log = LogManager::getInstance();
+    if (window) {
+        log.writeLog("DisplayManager::startUp(): Window already created.");
+        return 0;
+    }
+    createWindow();
+    backgroundColor = Rgba{0, 0, 0, 255};
+    if (!font) {
+        font = std::make_unique<sf::Font>();
+    }
+    if (!font->loadFromFile(FONT_FILE_NAME)) {
+        log.writeLog("DisplayManager::startUp(): Error loading font file '%s'.", FONT_FILE_NAME);
+        return -1;
+    }
+    if (!window) {
+        log.writeLog("DisplayManager::startUp(): Unable to allocate RenderWindow.");
+        return -1;
+    }
+    setStarted(true);
+    log.writeLog("DisplayManager::startUp(): Window created.");
+    return 0;
+}
+
+bool DisplayManager::createWindow() {
+    if (!displayReachable()) {
+        return false;
+    }
+    const sf::VideoMode mode(static_cast<unsigned int>(horizontalPixels),
+                             static_cast<unsigned int>(verticalPixels), BITS_PER_PIXEL);
+    window = std::make_unique<sf::RenderWindow>(mode, WINDOW_TITLE, sf::Style::Titlebar);
+    if (!window->isOpen()) {
+        window.reset();
+        return false;
+    }
+    window->setMouseCursorVisible(false);
+    window->setVerticalSyncEnabled(true);
+    return true;
+}
+
+void DisplayManager::shutDown() {
+    LogManager::getInstance().writeLog("DisplayManager::shutDown()");
+    closeWindow();
+    setStarted(false);
+}
+
+void DisplayManager::closeWindow() {
+    if (window) {
+        window->close();
+        window.reset();
+    }
+    // The text and rectangle belong to no window; they can stay for the next.
+}
+
+int DisplayManager::drawCh(Vector where, char ch, Color color) {
+    if (isDrawableColor(color)) {
+        lastColor = color;
+    }
+    if (recorder != nullptr) {
+        recorder->record(DrawnCell{where, ch, lastColor});
+    }
+    if (!window) {
+        if (recorder != nullptr) {
+            return 0;
+        }
+        LogManager::getInstance().writeLog(2, "DisplayManager::drawCh(): No window allocated.");
+        return -1;
+    }
+    const float pixelX = where.x * charWidth();
+    const float pixelY = where.y * charHeight();
+    drawCellBackground(pixelX, pixelY);
+    drawGlyph(pixelX, pixelY, ch, color);
+    LogManager::getInstance().writeLog(
+        3, "DisplayManager::drawCh(): Drew char '%c' at spaces (%.1f,%.1f) -> pixels (%.1f,%.1f)", ch,
+        static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(pixelX),
+        static_cast<double>(pixelY));
+    window->draw(*glyph);
+    return 0;
+}
+
+void DisplayManager::drawCellBackground(float pixelX, float pixelY) {
+    if (!cellShape) {
+        cellShape = std::make_unique<sf::RectangleShape>();
+    }
+    cellShape->setSize(sf::Vector2f(charWidth(), charHeight()));
+    cellShape->setFillColor(toSfml(backgroundColor));
+    // Nudged left and down so the glyph's ink sits in the middle of its cell.
+    cellShape->setPosition(pixelX - charWidth() / 10.0f, pixelY + charHeight() / 5.0f);
+    window->draw(*cellShape);
+}
+
+void DisplayManager::drawGlyph(float pixelX, float pixelY, char ch, Color color) {
+    if (!glyph) {
+        glyph = std::make_unique<sf::Text>("", *font, INITIAL_CHARACTER_SIZE);
+    }
+    glyph->setString(sf::String(ch, std::locale()));
+    glyph->setStyle(sf::Text::Bold);
+    const double cellSize = std::min(static_cast<double>(charWidth()), static_cast<double>(charHeight()));
+    glyph->setCharacterSize(static_cast<unsigned int>(cellSize * 1.8));
+    if (isDrawableColor(color)) {
+        glyph->setFillColor(toSfml(colorToRgba(color)));
+    }
+    glyph->setPosition(pixelX, pixelY);
+}
+
+int DisplayManager::drawString(Vector where, const std::string& text, Alignment alignment, Color color) {
+    const auto length = static_cast<float>(text.size());
+    float x = where.x;
+    if (alignment == ALIGN_CENTER) {
+        x -= static_cast<float>(text.size() / 2);
+    } else if (alignment == ALIGN_RIGHT) {
+        x -= length;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        drawCh(Vector(x + static_cast<float>(i), where.y), text[i], color);
+    }
+    return 0;
+}
+
+int DisplayManager::swapBuffers() {
+    if (recorder != nullptr) {
+        recorder->frameShown();
+    }
+    if (!window) {
+        if (recorder != nullptr) {
+            return 0;
+        }
+        LogManager::getInstance().writeLog("DisplayManager::swapBuffers(): No window allocated.");
+        return -1;
+    }
+    window->display();
+    window->clear(toSfml(backgroundColor));
+    return 0;
+}
+
+} // namespace lx

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace sf {
+class Sound;
+class SoundBuffer;
+} // namespace sf
+
+namespace lx {
+
+// A short sound held whole in memory.
+class Sound {
+public:
+    Sound();
+    ~Sound();
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    // 0 when the file was read; -1 (and a log line) otherwise.
+    int loadSound(const std::string& fileName);
+    void setLabel(const std::string& newLabel) { label = newLabel; }
+    const std::string& getLabel() const { return label; }
+
+    void play(bool loop = false);
+    void stop();
+
+private:
+    // Declared first so it is destroyed before the buffer it plays from.
+    std::unique_ptr<sf::SoundBuffer> soundBuffer;
+    std::unique_ptr<sf::Sound> sound;
+    std::string label;
+};
+
+} // namespace lx

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+
+namespace lx {
+
+class Object;
+
+inline constexpr int MAX_OBJECTS = 1000;
+
+// A fixed-capacity list of object pointers that does not own its objects.
+// Copies are plain block copies with no heap work, so a copy can be walked
+// while the world's own lists change.
+class ObjectList {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(const ObjectList* list);
+        void first() { index = 0; }
+        void next() { ++index; }
+        bool isDone() const;
+        // Throws std::out_of_range("Index out of range") past either end.
+        Object* currentObject() const;
+
+    private:
+        const ObjectList* list;
+        int index = 0;
+    };
+
+    // 0 on success; -1 when full (silently) or when an object with the same
+    // id is already listed.
+    int insert(Object* object);
+    // Moves the last item into the freed slot; -1 when not listed.
+    int remove(Object* object);
+    void clear() { count = 0; }
+    int getCount() const { return count; }
+    bool isEmpty() const { return count == 0; }
+    bool isFull() const { return count >= MAX_OBJECTS; }
+    bool contains(const Object* object) const;
+
+private:
+    std::array<Object*, MAX_OBJECTS> items{};
+    int count = 0;
+};
+
+} // namespace lx

@@ -1,0 +1,4 @@
+#include "Assets.h"
+
+// TODO(assets): the catalogue.
+void loadAssets() {}
