@@ -1,0 +1,43 @@
+# Sourced by ./play and ./check: installs the Debian 12 packages the build
+# needs, and only those that are missing, so a second run costs nothing.
+
+LX_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsfml-dev fonts-dejavu-core"
+LX_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool python3-xlib clang libclang-rt-14-dev"
+
+lx_missing_packages() {
+    local missing="" package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $package"
+        fi
+    done
+    echo "$missing"
+}
+
+lx_install_packages() {
+    local missing
+    missing=$(lx_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "error: these packages are missing and there is no sudo to install them:$missing" >&2
+            return 1
+        fi
+        sudo="sudo"
+    fi
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+# Configures (once) and builds a build folder; extra arguments go to cmake.
+lx_build() {
+    local dir="$1"
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$LX_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    fi
+    cmake --build "$dir" -- -j"$(nproc)"
+}
