@@ -1,0 +1,155 @@
+#include "core/Clock.h"
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "core/TimeSource.h"
+#include "support/EngineTest.h"
+#include "support/TestObjects.h"
+#include "world/EventStep.h"
+
+#include <gmock/gmock.h>
+
+namespace lx::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Time stands still until a pass or a sleep moves it on.
+class FakeTimeSource : public TimeSource {
+public:
+    std::int64_t nowMicroseconds() override { return nowUs; }
+    void sleepMilliseconds(std::int64_t milliseconds) override {
+        sleeps.push_back(milliseconds);
+        advanceMs(milliseconds + oversleepMs);
+    }
+    void advanceMs(std::int64_t milliseconds) { nowUs += milliseconds * 1000; }
+
+    std::int64_t nowUs = 5'000'000;
+    std::int64_t oversleepMs = 0;
+    std::vector<std::int64_t> sleeps;
+};
+
+class GameLoopTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameManager::getInstance().startUp();
+        GameManager::getInstance().setTimeSource(&clock);
+    }
+
+    // An object whose step handler makes each pass last the given time and
+    // ends the game after the last one.
+    void passesLasting(std::vector<std::int64_t> durationsMs) {
+        auto* timer = new Recorder;
+        timer->onEvent = [this, durationsMs, passes = std::size_t{0}](const Event& event) mutable {
+            if (event.getType() != STEP_EVENT) {
+                return;
+            }
+            clock.advanceMs(durationsMs[passes]);
+            if (++passes == durationsMs.size()) {
+                GameManager::getInstance().setGameOver();
+            }
+        };
+    }
+
+    FakeTimeSource clock;
+};
+
+TEST_F(GameLoopTest, SleepsForTheRestOfTheFrameLessTheLastOversleep) {
+    clock.oversleepMs = 2;
+    passesLasting({10, 10, 10});
+    GameManager::getInstance().run();
+    EXPECT_THAT(clock.sleeps, ElementsAre(23, 21, 21));
+}
+
+TEST_F(GameLoopTest, ALongPassDoesNotSleepAndKeepsTheAdjustment) {
+    clock.oversleepMs = 2;
+    passesLasting({10, 40, 10});
+    GameManager::getInstance().run();
+    // The 40 ms pass neither sleeps nor resets the 2 ms carried over.
+    EXPECT_THAT(clock.sleeps, ElementsAre(23, 21));
+}
+
+TEST_F(GameLoopTest, GameOverSetDuringAPassLetsThatPassFinish) {
+    auto* first = new Recorder;
+    auto* second = new Recorder;
+    first->onEvent = [](const Event& event) {
+        if (event.getType() == STEP_EVENT) {
+            GameManager::getInstance().setGameOver();
+        }
+    };
+    GameManager::getInstance().run();
+    EXPECT_EQ(first->count(STEP_EVENT), 1);
+    EXPECT_EQ(second->count(STEP_EVENT), 1) << "the step event still reaches everyone";
+    EXPECT_EQ(clock.sleeps.size(), 1u) << "the last pass still sleeps";
+    EXPECT_EQ(GameManager::getInstance().getStepCount(), 0);
+}
+
+TEST_F(GameLoopTest, StepEventsCountFromZeroAndTheCountResetsAfterTheLoop) {
+    std::vector<int> counts;
+    auto* counter = new Recorder;
+    counter->onEvent = [&counts](const Event& event) {
+        if (event.getType() == STEP_EVENT) {
+            counts.push_back(static_cast<const EventStep&>(event).getStepCount());
+            if (counts.size() == 3) {
+                GameManager::getInstance().setGameOver();
+            }
+        }
+    };
+    GameManager::getInstance().run();
+    EXPECT_THAT(counts, ElementsAre(0, 1, 2));
+    EXPECT_EQ(GameManager::getInstance().getStepCount(), 0);
+}
+
+TEST_F(GameLoopTest, ObjectsCreatedByAStepHandlerGetTheirFirstStepNextPass) {
+    Recorder* child = nullptr;
+    auto* parent = new Recorder;
+    parent->onEvent = [&child](const Event& event) {
+        if (event.getType() == STEP_EVENT && child == nullptr) {
+            child = new Recorder;
+        }
+    };
+    GameManager::getInstance().runPass();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->count(STEP_EVENT), 0);
+    GameManager::getInstance().runPass();
+    EXPECT_EQ(child->count(STEP_EVENT), 1);
+    EXPECT_EQ(parent->count(STEP_EVENT), 2);
+}
+
+TEST_F(GameLoopTest, ShutDownStopsManagersInReverseOrderAndLogsLast) {
+    GameManager::getInstance().shutDown();
+    std::vector<std::string> messages;
+    for (const auto& line : logLines()) {
+        messages.push_back(messageOf(line));
+    }
+    ASSERT_GE(messages.size(), 6u);
+    EXPECT_THAT(std::vector<std::string>(messages.end() - 6, messages.end()),
+                ElementsAre("GameManager::shutDown()", "ResourceManager::shutDown()",
+                            "WorldManager::shutDown(): World manager shutting down",
+                            "WorldManager::shutDown(): Need to clear 0 items.", "InputManager::shutDown()",
+                            "DisplayManager::shutDown()"));
+    EXPECT_TRUE(GameManager::getInstance().isGameOver());
+    EXPECT_FALSE(LogManager::getInstance().isStarted());
+}
+
+TEST_F(GameLoopTest, StartUpLogsTheVersionAndRefusesASecondStart) {
+    EXPECT_TRUE(logContains("GameManager::startUp(): Lumivex version A.6"));
+    EXPECT_EQ(GameManager::getInstance().startUp(), -1);
+    EXPECT_EQ(GameManager::getInstance().getFrameTime(), 33);
+}
+
+TEST(ClockTest, PeekMeasuresWithoutRestartingAndAnswersMinusOneWhenTimeGoesBack) {
+    FakeTimeSource time;
+    Clock clock(time);
+    time.advanceMs(7);
+    EXPECT_EQ(clock.peek(), 7000);
+    EXPECT_EQ(clock.peek(), 7000);
+    clock.restart();
+    EXPECT_EQ(clock.peek(), 0);
+    time.nowUs -= 1;
+    EXPECT_EQ(clock.peek(), -1);
+    EXPECT_EQ(clock.peek() / 1000, 0) << "a rollover counts as 0 ms";
+}
+
+} // namespace
+} // namespace lx::test

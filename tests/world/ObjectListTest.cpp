@@ -1,0 +1,123 @@
+#include "support/EngineTest.h"
+#include "support/TestObjects.h"
+#include "world/Event.h"
+#include "world/EventCollision.h"
+#include "world/EventKeyboard.h"
+#include "world/EventMouse.h"
+#include "world/EventOut.h"
+#include "world/EventStep.h"
+#include "world/ObjectList.h"
+#include "world/WorldManager.h"
+
+#include <stdexcept>
+#include <type_traits>
+
+namespace lx::test {
+namespace {
+
+class ObjectListTest : public EngineTest {};
+
+std::vector<int> idsOf(const ObjectList& list) {
+    std::vector<int> ids;
+    for (ObjectList::Iterator it(&list); !it.isDone(); it.next()) {
+        ids.push_back(it.currentObject()->getId());
+    }
+    return ids;
+}
+
+TEST_F(ObjectListTest, IdsCountUpFromZeroAndObjectsJoinTheWorld) {
+    auto* a = new Recorder;
+    auto* b = new Recorder;
+    auto* c = new Recorder;
+    EXPECT_EQ(a->getId(), 0);
+    EXPECT_EQ(b->getId(), 1);
+    EXPECT_EQ(c->getId(), 2);
+    EXPECT_EQ(idsOf(WorldManager::getInstance().copyObjects()), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(a->getType(), "Object");
+    EXPECT_EQ(a->getAltitude(), 2);
+    EXPECT_EQ(a->getSolidness(), BLOCKING);
+    EXPECT_EQ(a->getBox().horizontal, 1.0f);
+}
+
+TEST_F(ObjectListTest, InsertingTwiceKeepsOneEntryAndLogsOnceAtLevelThree) {
+    startLog();
+    auto* a = new Recorder;
+    ObjectList list;
+    EXPECT_EQ(list.insert(a), 0);
+    EXPECT_EQ(list.insert(a), -1);
+    EXPECT_EQ(list.getCount(), 1);
+    EXPECT_FALSE(logContains("already in list")) << "level 3 is dropped by default";
+}
+
+TEST_F(ObjectListTest, RemovingMovesTheLastItemIntoTheGap) {
+    auto* a = new Recorder;
+    auto* b = new Recorder;
+    auto* c = new Recorder;
+    ObjectList list;
+    list.insert(a);
+    list.insert(b);
+    list.insert(c);
+    EXPECT_EQ(list.remove(a), 0);
+    EXPECT_EQ(idsOf(list), (std::vector<int>{c->getId(), b->getId()}));
+    EXPECT_EQ(list.remove(a), -1);
+}
+
+TEST_F(ObjectListTest, TheThousandAndFirstInsertFailsSilently) {
+    startLog();
+    for (int i = 0; i < MAX_OBJECTS; ++i) {
+        new Recorder;
+    }
+    const auto linesBefore = logLines().size();
+    auto* refused = new Recorder;  // the world is full: it never holds this one
+    EXPECT_TRUE(WorldManager::getInstance().copyObjects().isFull());
+    EXPECT_FALSE(WorldManager::getInstance().copyObjects().contains(refused));
+    EXPECT_EQ(logLines().size(), linesBefore);
+    delete refused;
+}
+
+TEST_F(ObjectListTest, ACopyIsIndependentOfTheOriginal) {
+    ObjectList list;
+    list.insert(new Recorder);
+    const ObjectList copy = list;
+    list.clear();
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(copy.getCount(), 1);
+    static_assert(std::is_trivially_copyable_v<ObjectList>, "copies are one block copy");
+}
+
+TEST_F(ObjectListTest, IteratorPastTheEndThrowsIndexOutOfRange) {
+    ObjectList list;
+    list.insert(new Recorder);
+    ObjectList::Iterator it(&list);
+    it.next();
+    ASSERT_TRUE(it.isDone());
+    try {
+        it.currentObject();
+        FAIL() << "expected std::out_of_range";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "Index out of range");
+    }
+    it.first();
+    EXPECT_FALSE(it.isDone());
+}
+
+TEST(EventTest, TypeNames) {
+    EXPECT_EQ(Event().getType(), "lx::undefined");
+    EXPECT_EQ(EventStep(4).getType(), "lx::step");
+    EXPECT_EQ(EventStep(4).getStepCount(), 4);
+    EXPECT_EQ(EventKeyboard().getType(), "lx::keyboard");
+    EXPECT_EQ(EventMouse().getType(), "lx::mouse");
+    EXPECT_EQ(EventCollision().getType(), "lx::collision");
+    EXPECT_EQ(EventOut().getType(), "lx::out");
+    EXPECT_EQ(EventMouse().getMousePosition(), Vector(0, 0));
+    EXPECT_EQ(EventCollision().getObject1(), nullptr);
+}
+
+TEST(ObjectTest, OnlyTheWorldMayDestroyAPlainObject) {
+    static_assert(!std::is_destructible_v<Object>);
+    static_assert(!std::is_copy_constructible_v<Object>);
+    SUCCEED();
+}
+
+} // namespace
+} // namespace lx::test
