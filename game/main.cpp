@@ -1,8 +1,12 @@
 // Tumbra: a falling-block puzzle game on the Lumivex engine.
 
+#include "Assets.h"
 #include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "core/Version.h"
+
+#include <cstdlib>
+#include <ctime>
 
 int main() {
     // Start the engine: log, window, input, world and resources.
@@ -13,6 +17,11 @@ int main() {
     } else {
         log.writeLog("Lumivex Game Engine Version %s", lx::ENGINE_VERSION);
         log.writeLog("Tumbra Lumivex");
+
+        // Everything the game shows and plays, loaded once.
+        loadAssets();
+        // The pieces come from rand(); one seed per second of start time.
+        std::srand(static_cast<unsigned int>(std::time(nullptr)));
 
         // Play until the window is closed or the player quits from the menu.
         game.run();
