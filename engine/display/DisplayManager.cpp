@@ -59,7 +59,8 @@ int DisplayManager::startUp() {
     if (!font) {
         font = std::make_unique<sf::Font>();
     }
-    if (!font->loadFromFile(FONT_FILE_NAME)) {
+    fontLoaded = font->loadFromFile(FONT_FILE_NAME);
+    if (!fontLoaded) {
         log.writeLog("DisplayManager::startUp(): Error loading font file '%s'.", FONT_FILE_NAME);
         return -1;
     }
@@ -119,12 +120,15 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
     const float pixelX = where.x * charWidth();
     const float pixelY = where.y * charHeight();
     drawCellBackground(pixelX, pixelY);
-    drawGlyph(pixelX, pixelY, ch, color);
     LogManager::getInstance().writeLog(
         3, "DisplayManager::drawCh(): Drew char '%c' at spaces (%.1f,%.1f) -> pixels (%.1f,%.1f)", ch,
         static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(pixelX),
         static_cast<double>(pixelY));
-    window->draw(*glyph);
+    // Without a font only the background cells can be drawn.
+    if (fontLoaded) {
+        drawGlyph(pixelX, pixelY, ch);
+        window->draw(*glyph);
+    }
     return 0;
 }
 
@@ -139,7 +143,7 @@ void DisplayManager::drawCellBackground(float pixelX, float pixelY) {
     window->draw(*cellShape);
 }
 
-void DisplayManager::drawGlyph(float pixelX, float pixelY, char ch, Color color) {
+void DisplayManager::drawGlyph(float pixelX, float pixelY, char ch) {
     if (!glyph) {
         glyph = std::make_unique<sf::Text>("", *font, INITIAL_CHARACTER_SIZE);
     }
@@ -147,9 +151,8 @@ void DisplayManager::drawGlyph(float pixelX, float pixelY, char ch, Color color)
     glyph->setStyle(sf::Text::Bold);
     const double cellSize = std::min(static_cast<double>(charWidth()), static_cast<double>(charHeight()));
     glyph->setCharacterSize(static_cast<unsigned int>(cellSize * 1.8));
-    if (isDrawableColor(color)) {
-        glyph->setFillColor(toSfml(colorToRgba(color)));
-    }
+    // lastColor already holds the previous colour when `color` is out of range.
+    glyph->setFillColor(toSfml(colorToRgba(lastColor)));
     glyph->setPosition(pixelX, pixelY);
 }
 

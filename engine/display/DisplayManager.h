@@ -61,10 +61,13 @@ private:
     DisplayManager();
     bool createWindow();
     void drawCellBackground(float pixelX, float pixelY);
-    void drawGlyph(float pixelX, float pixelY, char ch, Color color);
+    void drawGlyph(float pixelX, float pixelY, char ch);
     void closeWindow();
 
     std::unique_ptr<sf::Font> font;
+    // False after a failed load: a font without a face would still paint a
+    // small dot for every character.
+    bool fontLoaded = false;
     std::unique_ptr<sf::RenderWindow> window;
     int horizontalPixels = 1024;
     int verticalPixels = 768;

@@ -1,0 +1,164 @@
+#include "window/WindowTest.h"
+
+#include "display/DisplayManager.h"
+#include "input/InputManager.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+namespace lx::test {
+namespace {
+
+// Debian's own interpreter: it has the X library bindings the close script
+// needs, which another python3 earlier on the PATH may lack.
+constexpr const char* SYSTEM_PYTHON = "/usr/bin/python3";
+
+int channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    int shift = 0;
+    while (((mask >> shift) & 1UL) == 0) {
+        ++shift;
+    }
+    return static_cast<int>((pixel & mask) >> shift);
+}
+
+} // namespace
+
+void WindowTest::SetUp() {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no X display (DISPLAY is unset): run under xvfb-run";
+    }
+    EngineTest::SetUp();
+    DisplayManager::getInstance().setRecorder(nullptr);
+    std::filesystem::create_symlink(std::filesystem::path(LX_RUNTIME_DIR) / FONT_FILE_NAME,
+                                    workDir / FONT_FILE_NAME);
+}
+
+void WindowTest::TearDown() {
+    // A skipped test never changed directory nor touched the engine.
+    if (!IsSkipped()) {
+        EngineTest::TearDown();
+    }
+}
+
+void WindowTest::openWindow() {
+    startLog();
+    ASSERT_EQ(DisplayManager::getInstance().startUp(), 0);
+    ASSERT_NE(DisplayManager::getInstance().getWindow(), nullptr);
+}
+
+unsigned long WindowTest::windowId() {
+    return DisplayManager::getInstance().getWindow()->getSystemHandle();
+}
+
+std::string WindowTest::windowIdText() { return std::to_string(windowId()); }
+
+std::string WindowTest::closeCommand(unsigned long id) {
+    return std::string(SYSTEM_PYTHON) + " " + LX_SOURCE_DIR + "/tests/window/send_close.py " +
+           std::to_string(id);
+}
+
+sf::Image WindowTest::frameBeingDrawn() {
+    sf::RenderWindow& window = *DisplayManager::getInstance().getWindow();
+    sf::Texture texture;
+    texture.create(window.getSize().x, window.getSize().y);
+    texture.update(window);
+    return texture.copyToImage();
+}
+
+sf::Image WindowTest::frameOnScreen() {
+    sf::Image image;
+    ::Display* connection = XOpenDisplay(nullptr);
+    if (connection == nullptr) {
+        return image;
+    }
+    const DisplayManager& display = DisplayManager::getInstance();
+    const auto width = static_cast<unsigned int>(display.getHorizontalPixels());
+    const auto height = static_cast<unsigned int>(display.getVerticalPixels());
+    XImage* shot = XGetImage(connection, windowId(), 0, 0, width, height, AllPlanes, ZPixmap);
+    if (shot != nullptr) {
+        image.create(width, height);
+        for (unsigned int y = 0; y < height; ++y) {
+            for (unsigned int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(shot, static_cast<int>(x), static_cast<int>(y));
+                image.setPixel(x, y,
+                               sf::Color(static_cast<sf::Uint8>(channel(pixel, shot->red_mask)),
+                                         static_cast<sf::Uint8>(channel(pixel, shot->green_mask)),
+                                         static_cast<sf::Uint8>(channel(pixel, shot->blue_mask))));
+            }
+        }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(connection);
+    return image;
+}
+
+bool WindowTest::run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+bool WindowTest::pollInputUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        InputManager::getInstance().pollInput();
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+PixelRect backgroundCellOf(float cellX, float cellY) {
+    const DisplayManager& display = DisplayManager::getInstance();
+    const float width = display.charWidth();
+    const float height = display.charHeight();
+    const float left = cellX * width - width / 10.0f;
+    const float top = cellY * height + height / 5.0f;
+    return {left, top, left + width, top + height};
+}
+
+Ink inkIn(const sf::Image& image, sf::Color hue) {
+    Ink ink;
+    const int hueMax = std::max({hue.r, hue.g, hue.b});
+    ink.left = static_cast<int>(image.getSize().x);
+    ink.top = static_cast<int>(image.getSize().y);
+    for (unsigned int y = 0; y < image.getSize().y; ++y) {
+        for (unsigned int x = 0; x < image.getSize().x; ++x) {
+            const sf::Color pixel = image.getPixel(x, y);
+            const int pixelMax = std::max({pixel.r, pixel.g, pixel.b});
+            if (pixelMax == 0) {
+                continue;
+            }
+            ++ink.pixels;
+            ink.left = std::min(ink.left, static_cast<int>(x));
+            ink.top = std::min(ink.top, static_cast<int>(y));
+            ink.right = std::max(ink.right, static_cast<int>(x) + 1);
+            ink.bottom = std::max(ink.bottom, static_cast<int>(y) + 1);
+            if (pixelMax > std::max({ink.brightest.r, ink.brightest.g, ink.brightest.b})) {
+                ink.brightest = pixel;
+            }
+            // A shade of the hue over black keeps its channels in proportion.
+            const double scale = hueMax == 0 ? 0.0 : static_cast<double>(pixelMax) / hueMax;
+            const auto off = [scale](int value, int hueValue) {
+                return std::abs(value - static_cast<int>(hueValue * scale + 0.5)) > 3;
+            };
+            if (off(pixel.r, hue.r) || off(pixel.g, hue.g) || off(pixel.b, hue.b)) {
+                ink.allShadesOf = false;
+            }
+        }
+    }
+    return ink;
+}
+
+} // namespace lx::test

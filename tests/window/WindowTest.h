@@ -1,0 +1,73 @@
+#pragma once
+
+#include "support/EngineTest.h"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Image.hpp>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace lx::test {
+
+// A test through the real window: needs an X display (./check runs these
+// under Xvfb) and is skipped when DISPLAY is unset. The font is linked into
+// the test's working directory, and nothing is recorded instead of drawn.
+class WindowTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the log and the window; fails the test when no window opens.
+    void openWindow();
+
+    // The X id of the display manager's window.
+    static unsigned long windowId();
+
+    // Reads back the frame being drawn (the window's back buffer).
+    static sf::Image frameBeingDrawn();
+    // Reads the pixels the window shows on the screen, from the X server.
+    static sf::Image frameOnScreen();
+
+    // Runs a shell command; true when it exits with status 0.
+    static bool run(const std::string& command);
+    // The X id as xdotool and the close script take it.
+    static std::string windowIdText();
+    // The command that asks window `id` to close as a window manager does.
+    static std::string closeCommand(unsigned long id);
+
+    // Polls the window's input until `done` answers true or `timeout` ends.
+    static bool pollInputUntil(const std::function<bool()>& done,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(3));
+};
+
+// Pixel-space rectangle, half open: [left, right) x [top, bottom).
+struct PixelRect {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+};
+
+// The opaque background cell drawn behind the character at cell (x, y).
+PixelRect backgroundCellOf(float cellX, float cellY);
+
+// What was painted, as read back from a frame: the smallest rectangle that
+// holds every non-black pixel, how many there are, and the brightest one.
+struct Ink {
+    int pixels = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;  // one past the last column
+    int bottom = 0; // one past the last row
+    sf::Color brightest = sf::Color::Black;
+    // True when every painted pixel is a darker shade of `hue` over black
+    // (each channel in the same proportion, within rounding).
+    bool allShadesOf = true;
+};
+
+// Scans the whole image for non-black pixels, checking them against `hue`.
+Ink inkIn(const sf::Image& image, sf::Color hue);
+
+} // namespace lx::test
