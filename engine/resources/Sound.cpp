@@ -1,14 +1,39 @@
 #include "resources/Sound.h"
 
+#include "core/LogManager.h"
+#include "resources/AudioOutput.h"
+
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
 namespace lx {
 
 Sound::Sound() : soundBuffer(std::make_unique<sf::SoundBuffer>()), sound(std::make_unique<sf::Sound>(*soundBuffer)) {}
+
 Sound::~Sound() = default;
-int Sound::loadSound(const std::string&) { return -1; }
-void Sound::play(bool) {}
-void Sound::stop() {}
+
+int Sound::loadSound(const std::string& fileName) {
+    if (!soundBuffer->loadFromFile(fileName)) {
+        LogManager::getInstance().writeLog(1, "Sound::loadSound(): Error loading sound from file %s", fileName.c_str());
+        return -1;
+    }
+    sound->setBuffer(*soundBuffer);
+    return 0;
+}
+
+void Sound::play(bool loop) {
+    if (!detail::audioOutputAvailable()) {
+        return;
+    }
+    sound->setLoop(loop);
+    sound->play();
+}
+
+void Sound::stop() {
+    if (!detail::audioOutputAvailable()) {
+        return;
+    }
+    sound->stop();
+}
 
 } // namespace lx
