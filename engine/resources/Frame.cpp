@@ -21,7 +21,9 @@ int Frame::draw(Vector position, Color color, char transparency) const {
     const float halfHeight = static_cast<float>(height) * 0.5f;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const char ch = frameString[static_cast<std::size_t>(y * width + x)];
+            // In size_t: a frame may be wider than an int can count cells.
+            const char ch = frameString[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                        static_cast<std::size_t>(x)];
             if (transparency != 0 && ch == transparency) {
                 log.writeLog(3, "Frame::draw(): Skipping transparent char at frame (x,y)=(%d,%d)", x, y);
                 log.writeLog(3, "Transparent char='%c', frame char='%c'", transparency, ch);
