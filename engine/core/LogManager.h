@@ -51,6 +51,7 @@ private:
     int logLevel = 2;
 
     friend class EngineReset;
+    friend class LogLevelOverride; // tests that read level-3 lines
 };
 
 } // namespace lx

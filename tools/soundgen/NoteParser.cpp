@@ -1,5 +1,6 @@
 #include "NoteParser.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -178,7 +179,7 @@ private:
 bool Parser::parse(std::string_view text, Score& result, std::string& error) {
     int line = 0;
     std::size_t pos = 0;
-    while (pos <= text.size()) {
+    while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) {
             end = text.size();
@@ -191,7 +192,7 @@ bool Parser::parse(std::string_view text, Score& result, std::string& error) {
         }
         pos = end + 1;
     }
-    if (!finish(line)) {
+    if (!finish(std::max(line, 1))) {
         error = errorText;
         return false;
     }
@@ -429,30 +430,15 @@ bool Parser::noteLine(const std::vector<std::string_view>& tokens, int line) {
 }
 
 bool Parser::addNote(std::string_view pitchText, std::string_view lengthText, int line) {
-    const auto ticks = ticksOf(lengthText);
-    if (!ticks) {
-        return fail(line, "'" + std::string(lengthText) +
-                              "' is not a length such as 1/8, 3/16 or 1/4. (the denominator must divide 192)");
-    }
     Voice& current = voice();
-    if (current.lengthTicks + *ticks > maxTicks()) {
-        return fail(line, "the piece would last more than " + std::to_string(static_cast<int>(MAX_SECONDS)) + " seconds");
-    }
     const bool noise = current.wave == Waveform::Noise;
-    const std::int64_t start = current.lengthTicks;
-    current.lengthTicks += *ticks;
-    if (pitchText == "R") {
-        return true;
-    }
     Note note;
-    note.startTick = start;
-    note.lengthTicks = *ticks;
     note.line = line;
     if (pitchText == "x") {
         if (!noise) {
             return fail(line, "'x' (a hit) is for noise voices; voice '" + current.name + "' needs pitches");
         }
-    } else {
+    } else if (pitchText != "R") {
         if (noise) {
             return fail(line, "voice '" + current.name + "' is noise: write 'x' for a hit or 'R' for a rest, not '" +
                                   std::string(pitchText) + "'");
@@ -471,6 +457,21 @@ bool Parser::addNote(std::string_view pitchText, std::string_view lengthText, in
             note.pitches.push_back(*pitch);
             pos = plus + 1;
         }
+    }
+    const auto ticks = ticksOf(lengthText);
+    if (!ticks) {
+        return fail(line, "'" + std::string(lengthText) +
+                              "' is not a length such as 1/8, 3/16 or 1/4. (the denominator must divide 192)");
+    }
+    if (current.lengthTicks + *ticks > maxTicks()) {
+        return fail(line, "the piece would last more than " + std::to_string(static_cast<int>(MAX_SECONDS)) +
+                              " seconds");
+    }
+    note.startTick = current.lengthTicks;
+    note.lengthTicks = *ticks;
+    current.lengthTicks += *ticks;
+    if (pitchText == "R") {
+        return true;
     }
     if (++totalNotes > MAX_NOTES) {
         return fail(line, "the piece would have more than " + std::to_string(MAX_NOTES) + " notes");

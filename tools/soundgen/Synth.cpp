@@ -63,7 +63,7 @@ private:
     std::uint32_t state = 0x9E3779B9u;
 };
 
-constexpr double MIN_ATTACK_MS = 0.5;
+constexpr double MIN_EDGE_MS = 0.5;
 
 // Attack, decay and sustain while the note is held, then the release, all
 // inside the note's own length: a note is silent at its first and its last
@@ -72,11 +72,12 @@ class EnvelopeShape {
 public:
     EnvelopeShape(const Envelope& envelope, std::int64_t length, int rate) {
         const auto samples = [rate](double ms) { return static_cast<std::int64_t>(ms * rate / 1000.0); };
-        release = std::min(samples(envelope.releaseMs), length / 2);
+        // Even a "0 ms" attack or release takes half a millisecond: a note
+        // that starts or stops at full level clicks.
+        const std::int64_t shortest = samples(MIN_EDGE_MS) + 1;
+        release = std::min(std::max(samples(envelope.releaseMs), shortest), length / 2);
         gate = length - release;
-        // Even a "0 ms" attack rises over half a millisecond: a note that
-        // starts at full level clicks.
-        attack = std::min(std::max(samples(envelope.attackMs), samples(MIN_ATTACK_MS) + 1), gate);
+        attack = std::min(std::max(samples(envelope.attackMs), shortest), gate);
         decay = samples(envelope.decayMs);
         sustain = envelope.sustain;
         levelAtGate = held(gate);

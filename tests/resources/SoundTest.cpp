@@ -1,0 +1,371 @@
+#include "resources/Music.h"
+#include "resources/ResourceManager.h"
+#include "resources/Sound.h"
+#include "support/EngineTest.h"
+#include "support/LogLevelOverride.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace lx::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A short 16-bit PCM mono WAV: 400 samples of a 440 Hz tone at 22,050 Hz.
+std::string tinyWav() {
+    constexpr std::uint32_t RATE = 22050;
+    constexpr std::uint32_t FRAMES = 400;
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+        }
+    };
+    bytes += "RIFF";
+    put(36 + FRAMES * 2, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(RATE, 4);
+    put(RATE * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(FRAMES * 2, 4);
+    for (std::uint32_t i = 0; i < FRAMES; ++i) {
+        const double tone = 8000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / RATE);
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(tone)), 2);
+    }
+    return bytes;
+}
+
+// The two tables behave alike apart from their names and logging; one
+// description of each lets the shared cases run on both.
+struct AudioTable {
+    const char* name;
+    int (*load)(const std::string& file, const std::string& label);
+    const void* (*find)(const std::string& label);
+    int (*count)();
+    std::string loadError;   // followed by the file name
+    std::string unableToLoad; // followed by "'<file>'."
+    std::string arrayFull;
+    std::string notFoundBefore; // label in between
+    std::string notFoundAfter;
+    std::string slotListed; // "<prefix><index> is '<label>'."
+};
+
+std::ostream& operator<<(std::ostream& out, const AudioTable& table) { return out << table.name; }
+
+const AudioTable SOUND_TABLE{
+    "Sound",
+    [](const std::string& file, const std::string& label) {
+        return ResourceManager::getInstance().loadSound(file, label);
+    },
+    [](const std::string& label) -> const void* { return ResourceManager::getInstance().getSound(label); },
+    [] { return ResourceManager::getInstance().getSoundCount(); },
+    "Sound::loadSound(): Error loading sound from file ",
+    "ResourceManager::loadSound(): Unable to load sound from file ",
+    "ResourceManager::loadSound(): Sound array full.",
+    "ResourceManager::getSound(): Sound '",
+    "' not found.",
+    "ResourceManager::loadSound(): Sound ",
+};
+
+const AudioTable MUSIC_TABLE{
+    "Music",
+    [](const std::string& file, const std::string& label) {
+        return ResourceManager::getInstance().loadMusic(file, label);
+    },
+    [](const std::string& label) -> const void* { return ResourceManager::getInstance().getMusic(label); },
+    [] { return ResourceManager::getInstance().getMusicCount(); },
+    "Music::loadMusic(): Error loading music from file ",
+    "ResourceManager::loadMusic(): Unable to load music from file ",
+    "ResourceManager::loadMusic(): Music array full.",
+    "ResourceManager::getMusic(): Music '",
+    "' not found.",
+    "ResourceManager::loadMusic(): Music ",
+};
+
+class AudioFixture : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        startLog();
+        writeFile("blip.wav", tinyWav());
+    }
+
+    std::vector<std::string> messages() const {
+        std::vector<std::string> all;
+        for (const std::string& line : logLines()) {
+            all.push_back(messageOf(line));
+        }
+        return all;
+    }
+
+    // Messages written since `before` messages were in the log.
+    std::vector<std::string> messagesSince(std::size_t before) const {
+        const auto all = messages();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
+    }
+
+    ResourceManager& resources = ResourceManager::getInstance();
+};
+
+class AudioTableTest : public AudioFixture, public ::testing::WithParamInterface<AudioTable> {};
+
+INSTANTIATE_TEST_SUITE_P(SoundAndMusic, AudioTableTest, ::testing::Values(SOUND_TABLE, MUSIC_TABLE),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+TEST_P(AudioTableTest, FindsALoadedFileByItsExactLabelOnly) {
+    const AudioTable& table = GetParam();
+    ASSERT_EQ(table.load("blip.wav", "blip"), 0);
+    EXPECT_EQ(table.count(), 1);
+    EXPECT_NE(table.find("blip"), nullptr);
+
+    for (const std::string miss : {"Blip", "BLIP", "bli", "blip ", "blips", ""}) {
+        const std::size_t before = messages().size();
+        EXPECT_EQ(table.find(miss), nullptr) << "'" << miss << "'";
+        EXPECT_THAT(messagesSince(before), ElementsAre(table.notFoundBefore + miss + table.notFoundAfter));
+    }
+}
+
+TEST_P(AudioTableTest, MissingFileWritesBothLinesAndTheNextLoadTakesTheSameSlot) {
+    const AudioTable& table = GetParam();
+    LogLevelOverride tracing(3);
+    EXPECT_EQ(table.load("sounds/missing.wav", "gone"), -1);
+    EXPECT_EQ(table.count(), 0);
+    const auto failed = messages();
+    const auto error = std::find(failed.begin(), failed.end(), table.loadError + "sounds/missing.wav");
+    ASSERT_NE(error, failed.end());
+    ASSERT_NE(std::next(error), failed.end());
+    EXPECT_EQ(*std::next(error), table.unableToLoad + "'sounds/missing.wav'.") << "after the level-1 line";
+
+    const std::size_t before = failed.size();
+    ASSERT_EQ(table.load("blip.wav", "blip"), 0);
+    EXPECT_EQ(table.count(), 1);
+    EXPECT_THAT(messagesSince(before), ::testing::Contains(table.slotListed + "0 is 'blip'."));
+    EXPECT_EQ(table.find("gone"), nullptr);
+}
+
+TEST_P(AudioTableTest, FailedLoadLinesAreFaultsAndAppearAtTheDefaultLevel) {
+    const AudioTable& table = GetParam();
+    EXPECT_EQ(table.load("nowhere.wav", "gone"), -1);
+    EXPECT_THAT(messagesSince(1), ElementsAre(table.loadError + "nowhere.wav", table.unableToLoad + "'nowhere.wav'."));
+}
+
+TEST_P(AudioTableTest, FiftyFirstLoadIsRefusedWithoutTouchingTheFile) {
+    const AudioTable& table = GetParam();
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(table.load("blip.wav", "blip" + std::to_string(i)), 0) << i;
+    }
+    EXPECT_EQ(table.count(), 50);
+
+    const std::size_t before = messages().size();
+    EXPECT_EQ(table.load("missing.wav", "extra"), -1);
+    EXPECT_EQ(table.count(), 50);
+    // The refusal is the only line: the missing file was never opened.
+    EXPECT_THAT(messagesSince(before), ElementsAre(table.arrayFull));
+    EXPECT_NE(table.find("blip49"), nullptr);
+}
+
+TEST_P(AudioTableTest, DuplicateLabelsAreBothStoredAndTheFirstIsFound) {
+    const AudioTable& table = GetParam();
+    writeFile("other.wav", tinyWav());
+    ASSERT_EQ(table.load("blip.wav", "same"), 0);
+    const void* first = table.find("same");
+    ASSERT_EQ(table.load("other.wav", "same"), 0);
+    EXPECT_EQ(table.count(), 2);
+    EXPECT_EQ(table.find("same"), first);
+}
+
+class SoundTableTest : public AudioFixture {};
+
+TEST_F(SoundTableTest, EachLoadIsAnnouncedAfterTheListOfSlots) {
+    for (const char* name : {"a", "b", "c"}) {
+        writeFile(std::string(name) + ".wav", tinyWav());
+    }
+    ASSERT_EQ(resources.loadSound("a.wav", "a"), 0);
+    ASSERT_EQ(resources.loadSound("b.wav", "b"), 0);
+    {
+        LogLevelOverride tracing(3);
+        const std::size_t before = messages().size();
+        ASSERT_EQ(resources.loadSound("c.wav", "c"), 0);
+        EXPECT_THAT(messagesSince(before), ElementsAre("ResourceManager::loadSound(): Sound 0 is 'a'.",
+                                                       "ResourceManager::loadSound(): Sound 1 is 'b'.",
+                                                       "ResourceManager::loadSound(): Sound 2 is 'c'.",
+                                                       "ResourceManager::loadSound(): Loaded sound 'c' from file "
+                                                       "'c.wav'."));
+    }
+    // At the default level only the announcements remain.
+    EXPECT_THAT(messagesSince(1),
+                ElementsAre("ResourceManager::loadSound(): Loaded sound 'a' from file 'a.wav'.",
+                            "ResourceManager::loadSound(): Loaded sound 'b' from file 'b.wav'.",
+                            "ResourceManager::loadSound(): Sound 0 is 'a'.",
+                            "ResourceManager::loadSound(): Sound 1 is 'b'.",
+                            "ResourceManager::loadSound(): Sound 2 is 'c'.",
+                            "ResourceManager::loadSound(): Loaded sound 'c' from file 'c.wav'."));
+}
+
+class MusicTableTest : public AudioFixture {
+protected:
+    void loadThree() {
+        for (const char* name : {"a", "b", "c"}) {
+            writeFile(std::string(name) + ".wav", tinyWav());
+            ASSERT_EQ(resources.loadMusic(std::string(name) + ".wav", name), 0);
+        }
+    }
+};
+
+TEST_F(MusicTableTest, LoadsAreTracedOnlyAndAnnouncedBeforeTheList) {
+    loadThree();
+    EXPECT_TRUE(messagesSince(1).empty()) << "a default run logs nothing for a loaded piece";
+
+    LogLevelOverride tracing(3);
+    writeFile("d.wav", tinyWav());
+    const std::size_t before = messages().size();
+    ASSERT_EQ(resources.loadMusic("d.wav", "d"), 0);
+    EXPECT_THAT(messagesSince(before), ElementsAre("ResourceManager::loadMusic(): Loaded music 'd' from file 'd.wav'.",
+                                                   "ResourceManager::loadMusic(): Music 0 is 'a'.",
+                                                   "ResourceManager::loadMusic(): Music 1 is 'b'.",
+                                                   "ResourceManager::loadMusic(): Music 2 is 'c'.",
+                                                   "ResourceManager::loadMusic(): Music 3 is 'd'."));
+}
+
+TEST_F(MusicTableTest, LookupWritesACheckingLineForEachSlotItPasses) {
+    loadThree();
+    LogLevelOverride tracing(3);
+
+    std::size_t before = messages().size();
+    EXPECT_NE(resources.getMusic("c"), nullptr);
+    EXPECT_THAT(messagesSince(before),
+                ElementsAre("ResourceManager::getMusic(): Checking music 'a' for label 'c'.",
+                            "ResourceManager::getMusic(): Checking music 'b' for label 'c'.",
+                            "ResourceManager::getMusic(): Checking music 'c' for label 'c'."));
+
+    before = messages().size();
+    EXPECT_NE(resources.getMusic("a"), nullptr);
+    EXPECT_THAT(messagesSince(before), ElementsAre("ResourceManager::getMusic(): Checking music 'a' for label 'a'."));
+
+    before = messages().size();
+    EXPECT_EQ(resources.getMusic("C"), nullptr);
+    EXPECT_THAT(messagesSince(before),
+                ElementsAre("ResourceManager::getMusic(): Checking music 'a' for label 'C'.",
+                            "ResourceManager::getMusic(): Checking music 'b' for label 'C'.",
+                            "ResourceManager::getMusic(): Checking music 'c' for label 'C'.",
+                            "ResourceManager::getMusic(): Music 'C' not found."));
+}
+
+class AudioPlayTest : public AudioFixture {};
+
+TEST_F(AudioPlayTest, PlayAndStopNeverFailWhateverTheDevice) {
+    ASSERT_EQ(resources.loadSound("blip.wav", "blip"), 0);
+    ASSERT_EQ(resources.loadMusic("blip.wav", "tune"), 0);
+    Sound* sound = resources.getSound("blip");
+    Music* music = resources.getMusic("tune");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(music, nullptr);
+    sound->play(false);
+    sound->play(false); // again while it may still play
+    music->play(true);
+    music->play(false);
+    sound->stop();
+    music->stop();
+    music->stop();
+
+    // Slots that never loaded anything.
+    Sound emptySound;
+    Music closedMusic;
+    emptySound.play(false);
+    emptySound.stop();
+    closedMusic.play(true);
+    closedMusic.stop();
+}
+
+// With a device the music plays quietly; without one (CI, this machine) it
+// must not start at all: streaming with no device retries without pause,
+// printing OpenAL errors by the megabyte and keeping a core busy.
+TEST_F(AudioPlayTest, LoopingMusicLeavesStandardErrorQuietWhateverTheDevice) {
+    ASSERT_EQ(resources.loadMusic("blip.wav", "tune"), 0);
+    ::testing::internal::CaptureStderr();
+    resources.getMusic("tune")->play(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    resources.getMusic("tune")->stop();
+    const std::string noise = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(noise.size(), 1000u) << noise.substr(0, 500);
+}
+
+// OpenAL can write what it plays to a file (its "wave" driver, chosen by a
+// config file named in ALSOFT_CONF). The device is opened once per process,
+// so the playing runs in a child process (a death test re-executes this
+// binary for just this test) that inherits the environment.
+[[noreturn]] void playThenExit(const std::string& soundFile) {
+    ResourceManager& resources = ResourceManager::getInstance();
+    if (resources.loadSound(soundFile, "blip") != 0 || resources.loadMusic(soundFile, "tune") != 0) {
+        std::exit(2);
+    }
+    resources.getSound("blip")->play(false);
+    resources.getMusic("tune")->play(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Exit with the music still streaming: the manager, a function-local
+    // static, must take its players down cleanly.
+    std::exit(0);
+}
+
+// The bytes after the "data" tag of a WAV file; empty if there is none.
+std::string waveData(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t data = bytes.find("data");
+    return data == std::string::npos || bytes.size() < data + 8 ? std::string() : bytes.substr(data + 8);
+}
+
+TEST(AudioPlaybackTest, PlaysThroughTheDeviceAndExitsCleanlyWhileStreaming) {
+    const char* inherited = std::getenv("LX_TEST_AUDIO_DIR");
+    std::filesystem::path dir;
+    if (inherited != nullptr) {
+        dir = inherited; // the child: the parent has set everything up
+    } else {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lx-audio-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        std::ofstream(dir / "blip.wav", std::ios::binary) << tinyWav();
+        std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string()
+                                           << "\n";
+        setenv("LX_TEST_AUDIO_DIR", dir.c_str(), 1);
+        setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+    }
+    // A driver named in the environment (./check names the null one) would
+    // win over the config file.
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    const std::string driversBefore = drivers != nullptr ? drivers : "";
+    unsetenv("ALSOFT_DRIVERS");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(playThenExit((dir / "blip.wav").string()), ::testing::ExitedWithCode(0), "");
+    unsetenv("LX_TEST_AUDIO_DIR");
+    unsetenv("ALSOFT_CONF");
+    if (drivers != nullptr) {
+        setenv("ALSOFT_DRIVERS", driversBefore.c_str(), 1);
+    }
+
+    const bool written = std::filesystem::exists(dir / "out.wav");
+    const std::string samples = written ? waveData(dir / "out.wav") : std::string();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    if (!written) {
+        GTEST_SKIP() << "this OpenAL has no wave driver";
+    }
+    const auto audible = std::count_if(samples.begin(), samples.end(), [](char byte) { return byte != 0; });
+    EXPECT_GT(audible, static_cast<std::ptrdiff_t>(samples.size() / 10))
+        << "the device wrote " << samples.size() << " bytes, nearly all silent";
+}
+
+} // namespace
+} // namespace lx::test
