@@ -6,11 +6,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 namespace lx::test {
@@ -289,23 +291,58 @@ TEST_F(AudioPlayTest, PlayAndStopNeverFailWhateverTheDevice) {
     closedMusic.stop();
 }
 
-// With a device the music plays quietly; without one (CI, this machine) it
-// must not start at all: streaming with no device retries without pause,
-// printing OpenAL errors by the megabyte and keeping a core busy.
-TEST_F(AudioPlayTest, LoopingMusicLeavesStandardErrorQuietWhateverTheDevice) {
-    ASSERT_EQ(resources.loadMusic("blip.wav", "tune"), 0);
-    ::testing::internal::CaptureStderr();
-    resources.getMusic("tune")->play(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    resources.getMusic("tune")->stop();
-    const std::string noise = ::testing::internal::GetCapturedStderr();
-    EXPECT_LT(noise.size(), 1000u) << noise.substr(0, 500);
-}
+// OpenAL reads its configuration once, when a process first opens a device,
+// so each test here runs its playing in a child process of its own (a death
+// test re-executes this binary for just that test), which inherits the
+// environment the parent sets: the driver to use, and the folder with the
+// files the parent wrote.
+class AudioProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedConf = environment("ALSOFT_CONF");
+        savedDrivers = environment("ALSOFT_DRIVERS");
+        if (const char* inherited = std::getenv("LX_TEST_AUDIO_DIR")) {
+            dir = inherited;
+        } else {
+            std::string pattern = (std::filesystem::temp_directory_path() / "lx-audio-XXXXXX").string();
+            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+            dir = pattern;
+            std::ofstream(dir / "blip.wav", std::ios::binary) << tinyWav();
+            setenv("LX_TEST_AUDIO_DIR", dir.c_str(), 1);
+        }
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
 
-// OpenAL can write what it plays to a file (its "wave" driver, chosen by a
-// config file named in ALSOFT_CONF). The device is opened once per process,
-// so the playing runs in a child process (a death test re-executes this
-// binary for just this test) that inherits the environment.
+    // Only the parent gets here: the child exits inside the test.
+    void TearDown() override {
+        unsetenv("LX_TEST_AUDIO_DIR");
+        restore("ALSOFT_CONF", savedConf);
+        restore("ALSOFT_DRIVERS", savedDrivers);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::string blip() const { return (dir / "blip.wav").string(); }
+
+    std::filesystem::path dir;
+
+private:
+    static std::optional<std::string> environment(const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    std::optional<std::string> savedConf;
+    std::optional<std::string> savedDrivers;
+};
+
 [[noreturn]] void playThenExit(const std::string& soundFile) {
     ResourceManager& resources = ResourceManager::getInstance();
     if (resources.loadSound(soundFile, "blip") != 0 || resources.loadMusic(soundFile, "tune") != 0) {
@@ -327,44 +364,45 @@ std::string waveData(const std::filesystem::path& file) {
     return data == std::string::npos || bytes.size() < data + 8 ? std::string() : bytes.substr(data + 8);
 }
 
-TEST(AudioPlaybackTest, PlaysThroughTheDeviceAndExitsCleanlyWhileStreaming) {
-    const char* inherited = std::getenv("LX_TEST_AUDIO_DIR");
-    std::filesystem::path dir;
-    if (inherited != nullptr) {
-        dir = inherited; // the child: the parent has set everything up
-    } else {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lx-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::ofstream(dir / "blip.wav", std::ios::binary) << tinyWav();
-        std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string()
-                                           << "\n";
-        setenv("LX_TEST_AUDIO_DIR", dir.c_str(), 1);
-        setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
-    }
-    // A driver named in the environment (./check names the null one) would
-    // win over the config file.
-    const char* drivers = std::getenv("ALSOFT_DRIVERS");
-    const std::string driversBefore = drivers != nullptr ? drivers : "";
-    unsetenv("ALSOFT_DRIVERS");
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(playThenExit((dir / "blip.wav").string()), ::testing::ExitedWithCode(0), "");
-    unsetenv("LX_TEST_AUDIO_DIR");
-    unsetenv("ALSOFT_CONF");
-    if (drivers != nullptr) {
-        setenv("ALSOFT_DRIVERS", driversBefore.c_str(), 1);
-    }
+// OpenAL's "wave" driver writes what it plays to a file.
+TEST_F(AudioProcessTest, PlaysThroughTheDeviceAndExitsCleanlyWhileStreaming) {
+    std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string()
+                                       << "\n";
+    setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+    unsetenv("ALSOFT_DRIVERS"); // it would win over the file (./check names the null driver)
+    EXPECT_EXIT(playThenExit(blip()), ::testing::ExitedWithCode(0), "");
 
-    const bool written = std::filesystem::exists(dir / "out.wav");
-    const std::string samples = written ? waveData(dir / "out.wav") : std::string();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    if (!written) {
+    if (!std::filesystem::exists(dir / "out.wav")) {
         GTEST_SKIP() << "this OpenAL has no wave driver";
     }
+    const std::string samples = waveData(dir / "out.wav");
     const auto audible = std::count_if(samples.begin(), samples.end(), [](char byte) { return byte != 0; });
     EXPECT_GT(audible, static_cast<std::ptrdiff_t>(samples.size() / 10))
         << "the device wrote " << samples.size() << " bytes, nearly all silent";
+}
+
+[[noreturn]] void playWithoutADeviceThenExit(const std::string& musicFile) {
+    ResourceManager& resources = ResourceManager::getInstance();
+    if (resources.loadMusic(musicFile, "tune") != 0) {
+        std::exit(2);
+    }
+    ::testing::internal::CaptureStderr();
+    resources.getMusic("tune")->play(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    resources.getMusic("tune")->stop();
+    const std::string noise = ::testing::internal::GetCapturedStderr();
+    // Streaming with no device retries without pause, printing OpenAL errors
+    // by the megabyte and keeping a core busy: the music must not start.
+    std::exit(noise.size() < 1000 ? 0 : 3);
+}
+
+// A driver list naming no real driver gives the no-sound-card case on any
+// machine, this one and CI alike.
+TEST_F(AudioProcessTest, WithNoDeviceMusicStaysSilentQuietAndExitsCleanly) {
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    unsetenv("ALSOFT_CONF");
+    EXPECT_EXIT(playWithoutADeviceThenExit(blip()), ::testing::ExitedWithCode(0), "")
+        << "exit 3: playing with no device flooded standard error";
 }
 
 } // namespace
