@@ -153,6 +153,17 @@ std::int64_t expectedSimpleLineCount(const SimpleHeader& header) {
            static_cast<std::int64_t>(SIMPLE_HEADER_LINES);
 }
 
+// How many lines a simple file needs by its own header; any further lines
+// are only counted.
+std::size_t linesWorthKeeping(const std::vector<std::string>& headerLines) {
+    SimpleHeader header;
+    if (readSimpleHeader(headerLines, header) != 0) {
+        return SIMPLE_HEADER_LINES;
+    }
+    return static_cast<std::size_t>(
+        std::max(expectedSimpleLineCount(header), static_cast<std::int64_t>(SIMPLE_HEADER_LINES)));
+}
+
 // Reads while the stream is good, so a file that ends with a line feed gives
 // a last, empty, line.
 SimpleLines readSimpleLines(std::istream& in) {
@@ -165,11 +176,8 @@ SimpleLines readSimpleLines(std::istream& in) {
         if (lines.kept.size() < keep) {
             lines.kept.push_back(line);
         }
-        SimpleHeader header;
-        if (lines.count == static_cast<std::int64_t>(SIMPLE_HEADER_LINES) &&
-            readSimpleHeader(lines.kept, header) == 0) {
-            keep = static_cast<std::size_t>(
-                std::max(expectedSimpleLineCount(header), static_cast<std::int64_t>(SIMPLE_HEADER_LINES)));
+        if (lines.count == static_cast<std::int64_t>(SIMPLE_HEADER_LINES)) {
+            keep = linesWorthKeeping(lines.kept);
         }
     }
     return lines;
