@@ -2,6 +2,7 @@
 #include "resources/ResourceManager.h"
 #include "resources/Sprite.h"
 #include "support/EngineTest.h"
+#include "support/LogLevelOverride.h"
 
 #include <gmock/gmock.h>
 
@@ -70,6 +71,27 @@ TEST_F(AnimationTest, FramesShownPerDraw) {
     }
     // Frame changes are trace lines only: a default run's log stays quiet.
     EXPECT_EQ(logLines().size(), 1u);
+}
+
+TEST_F(AnimationTest, FrameChangesAreTracedWhenTheLoopWraps) {
+    const LogLevelOverride tracing(3);
+    const auto sprite = numberedSprite(2, 3);
+    Animation animation;
+    animation.setSprite(sprite.get());
+    EXPECT_EQ(play(animation, 8), "00011100");
+    std::vector<std::string> steps;
+    for (const std::string& line : logLines()) {
+        const std::string message = messageOf(line);
+        if (message.find("Looping") != std::string::npos || message.find("Advancing") != std::string::npos) {
+            steps.push_back(message);
+        }
+    }
+    EXPECT_THAT(steps, ElementsAreArray({
+                           "Animation::draw(): Advancing animation for sprite 'numbers' to index 1.",
+                           "Animation::draw(): Looping animation for sprite 'numbers'. [Sprite frame count "
+                           "is 2, index is at 2]",
+                           "Animation::draw(): Advancing animation for sprite 'numbers' to index 0.",
+                       }));
 }
 
 TEST_F(AnimationTest, FreezingHoldsTheFrameAndResumingGoesOnFromIt) {

@@ -1,6 +1,7 @@
 #include "resources/ResourceManager.h"
 #include "resources/Sprite.h"
 #include "support/EngineTest.h"
+#include "support/LogLevelOverride.h"
 
 #include <gmock/gmock.h>
 
@@ -489,6 +490,26 @@ TEST_F(SpriteLoaderTest, LookupIsExactAndAMissWritesNothingByDefault) {
     EXPECT_EQ(resources.getSprite("Titl"), nullptr);
     EXPECT_NE(resources.getSprite("Title"), nullptr);
     EXPECT_EQ(loaderMessages().size(), 1u);  // the summary line only
+}
+
+TEST_F(SpriteLoaderTest, TraceLinesTellWhichLoaderRanAndWhatWasStored) {
+    const LogLevelOverride tracing(3);
+    ASSERT_EQ(load(ROBUST_EXAMPLE, "r"), 0);
+    EXPECT_TRUE(logContains("ResourceManager::loadSprite(): Loading robust sprite from file 'sprite.txt'."));
+    EXPECT_TRUE(logContains("ResourceManager::loadSpriteRobust(): File 'sprite.txt' has version 1."));
+    EXPECT_TRUE(logContains("ResourceManager::loadSprite(): Loaded sprite 'r' from file 'sprite.txt'."));
+
+    ASSERT_EQ(load(SIMPLE_EXAMPLE, "q"), 0);
+    EXPECT_TRUE(logContains("ResourceManager::loadSprite(): Loading simple sprite from file 'sprite.txt'."));
+    EXPECT_TRUE(logContains("ResourceManager::loadSprite(): Creating sprite with 2 frames."));
+    EXPECT_TRUE(logContains("ResourceManager::loadSprite(): Loaded sprite 'q' from file 'sprite.txt'."));
+
+    EXPECT_EQ(load(robust(EXAMPLE_HEADER, EXAMPLE_BODY, "version 2\n"), "v2"), -1);
+    EXPECT_TRUE(logContains("ResourceManager::loadSpriteRobust(): Invalid or missing version in file 'sprite.txt'."));
+    EXPECT_FALSE(logContains("Loaded sprite 'v2'"));
+
+    EXPECT_EQ(resources.getSprite("nobody"), nullptr);
+    EXPECT_TRUE(logContains("ResourceManager::getSprite(): Sprite 'nobody' not found."));
 }
 
 TEST_F(SpriteLoaderTest, GetLineDropsTheCarriageReturnAndRefusesAnUnterminatedLine) {

@@ -2,6 +2,7 @@
 #include "resources/ResourceManager.h"
 #include "resources/Sprite.h"
 #include "support/EngineTest.h"
+#include "support/LogLevelOverride.h"
 #include "world/Object.h"
 
 #include <gmock/gmock.h>
@@ -32,8 +33,14 @@ TEST_F(SpriteTest, FrameIsCentredOnThePositionInHalfCells) {
 
 TEST_F(SpriteTest, TransparentCellsAreSkippedAndSpacesAreDrawn) {
     const Frame frame(3, 1, "#A#");
-    ASSERT_EQ(frame.draw(Vector(10, 5), GREEN, '#'), 0);
+    {
+        const LogLevelOverride tracing(3);
+        ASSERT_EQ(frame.draw(Vector(10, 5), GREEN, '#'), 0);
+    }
     EXPECT_THAT(drawn(), ElementsAre(DrawnCell{{9.5f, 4.5f}, 'A', GREEN}));
+    EXPECT_EQ(logLinesWith("Frame::draw(): Skipping transparent char at frame (x,y)=(0,0)").size(), 1u);
+    EXPECT_EQ(logLinesWith("Frame::draw(): Skipping transparent char at frame (x,y)=(2,0)").size(), 1u);
+    EXPECT_EQ(logLinesWith("Transparent char='#', frame char='#'").size(), 2u);
 
     recorder.clear();
     const Frame spaced(3, 1, " A ");
