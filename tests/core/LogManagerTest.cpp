@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include <regex>
+#include <cctype>
 
 namespace lx::test {
 namespace {
@@ -14,12 +14,25 @@ using ::testing::HasSubstr;
 
 class LogManagerTest : public EngineTest {};
 
+// "[HH:MM:SS]" followed by `rest`.
+bool isStampedLine(const std::string& line, const std::string& rest) {
+    if (line.size() != 10 + rest.size() || line[0] != '[' || line[3] != ':' || line[6] != ':' ||
+        line[9] != ']') {
+        return false;
+    }
+    for (const std::size_t digit : {1U, 2U, 4U, 5U, 7U, 8U}) {
+        if (std::isdigit(static_cast<unsigned char>(line[digit])) == 0) {
+            return false;
+        }
+    }
+    return line.compare(10, std::string::npos, rest) == 0;
+}
+
 TEST_F(LogManagerTest, FirstLineHasTimeStampAndNoStepPrefixBeforeTheGameStarts) {
     startLog();
     const auto lines = logLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\[\d\d:\d\d:\d\d\]: LogManager started)")))
-        << lines[0];
+    EXPECT_TRUE(isStampedLine(lines[0], ": LogManager started")) << lines[0];
 }
 
 TEST_F(LogManagerTest, LinesCarryTheStepCountWhileTheGameManagerIsStarted) {
@@ -27,10 +40,8 @@ TEST_F(LogManagerTest, LinesCarryTheStepCountWhileTheGameManagerIsStarted) {
     LogManager::getInstance().writeLog("hello %d %s", 7, "x");
     const auto lines = logLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\[\d\d:\d\d:\d\d\]\[0\]: LogManager started)")))
-        << lines[0];
-    EXPECT_TRUE(std::regex_match(lines.back(), std::regex(R"(\[\d\d:\d\d:\d\d\]\[0\]: hello 7 x)")))
-        << lines.back();
+    EXPECT_TRUE(isStampedLine(lines[0], "[0]: LogManager started")) << lines[0];
+    EXPECT_TRUE(isStampedLine(lines.back(), "[0]: hello 7 x")) << lines.back();
 }
 
 TEST_F(LogManagerTest, LevelsAboveTwoAreDroppedAndOthersKept) {
