@@ -27,7 +27,8 @@ public:
     void stop();
 
 private:
-    // Declared first so it is destroyed before the buffer it plays from.
+    // The buffer is declared before the player, so the player is destroyed
+    // first and never outlives the samples it plays.
     std::unique_ptr<sf::SoundBuffer> soundBuffer;
     std::unique_ptr<sf::Sound> sound;
     std::string label;
