@@ -30,11 +30,14 @@ export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}"
 
 # Each input is written to a file and read back: in memory that goes several
-# times faster than on disk.
-inputs_dir="${TMPDIR:-/tmp}"
+# times faster than on disk. The fuzzer makes its folder in here, and this
+# folder goes at the end even when a crash kept the fuzzer from cleaning up.
+memory_dir="${TMPDIR:-/tmp}"
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    inputs_dir=/dev/shm
+    memory_dir=/dev/shm
 fi
+inputs_dir="$(mktemp -d "$memory_dir/lx-fuzz-inputs-XXXXXX")"
+trap 'rm -rf "$inputs_dir"' EXIT
 
 echo "Fuzzing the sprite loader for ${seconds}s (scratch folder $scratch)"
 set +e
