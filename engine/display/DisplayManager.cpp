@@ -20,14 +20,25 @@ sf::Color toSfml(Rgba color) { return {color.r, color.g, color.b, color.a}; }
 
 // The window library ends the process when it cannot reach a display, so ask
 // the X server first and treat "no display" as a window that failed to open.
-bool displayReachable() {
-    ::Display* connection = XOpenDisplay(nullptr);
-    if (connection == nullptr) {
-        return false;
+// The probe stays connected until the window has its own connection: an X
+// server whose last client leaves resets itself and drops connections made
+// meanwhile, which would again end the process.
+class DisplayProbe {
+public:
+    DisplayProbe() : connection(XOpenDisplay(nullptr)) {}
+    ~DisplayProbe() {
+        if (connection != nullptr) {
+            XCloseDisplay(connection);
+        }
     }
-    XCloseDisplay(connection);
-    return true;
-}
+    DisplayProbe(const DisplayProbe&) = delete;
+    DisplayProbe& operator=(const DisplayProbe&) = delete;
+
+    bool reachable() const { return connection != nullptr; }
+
+private:
+    ::Display* connection;
+};
 
 } // namespace
 
@@ -74,7 +85,8 @@ int DisplayManager::startUp() {
 }
 
 bool DisplayManager::createWindow() {
-    if (!displayReachable()) {
+    const DisplayProbe probe;
+    if (!probe.reachable()) {
         return false;
     }
     const sf::VideoMode mode(static_cast<unsigned int>(horizontalPixels),

@@ -11,9 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <thread>
 #include <vector>
 
@@ -49,6 +49,21 @@ std::string endsWithInOrder(const std::vector<std::string>& lines, const std::ve
         return "the log does not end with: " + wanted.back();
     }
     return {};
+}
+
+// True for "[HH:MM:SS][step]: message". (No std::regex: GCC 12 warns inside
+// it when building with the sanitizers.)
+bool isLogLine(const std::string& line, const std::string& step, const std::string& message) {
+    const std::string tail = "][" + step + "]: " + message;
+    if (line.size() != 9 + tail.size() || line[0] != '[' || line.compare(9, std::string::npos, tail) != 0) {
+        return false;
+    }
+    for (const std::size_t digit : {1UL, 2UL, 4UL, 5UL, 7UL, 8UL}) {
+        if (std::isdigit(static_cast<unsigned char>(line[digit])) == 0) {
+            return false;
+        }
+    }
+    return line[3] == ':' && line[6] == ':';
 }
 
 // On each step: notes whether the game is over; on step `closeAt` asks the
@@ -94,7 +109,13 @@ public:
                                          0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
-        const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+        std::vector<std::string> environment = childEnvironment();
+        std::vector<char*> envp;
+        for (std::string& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         return failed == 0;
     }
@@ -121,6 +142,26 @@ public:
     }
 
     pid_t pid = -1;
+
+private:
+    // Ours, but with the leak check off in a sanitizer build: the graphics
+    // driver is unloaded before the check runs, and what it held would be
+    // reported as leaked with no stack to suppress it by. The tests in this
+    // process check for leaks with the driver kept loaded.
+    static std::vector<std::string> childEnvironment() {
+        std::vector<std::string> variables;
+        std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0";
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string text = *variable;
+            if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
+                asanOptions = text + ":detect_leaks=0";
+            } else {
+                variables.push_back(text);
+            }
+        }
+        variables.push_back(asanOptions);
+        return variables;
+    }
 };
 
 // The first line a command prints, or "" when it fails.
@@ -187,8 +228,7 @@ TEST_F(CloseWindowTest, ProgramExitsCleanlyWhenItsWindowIsClosed) {
 
     const std::vector<std::string> lines = logLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(std::regex_match(lines.front(), std::regex(R"(\[\d\d:\d\d:\d\d\]\[0\]: LogManager started)")))
-        << lines.front();
+    EXPECT_TRUE(isLogLine(lines.front(), "0", "LogManager started")) << lines.front();
     EXPECT_EQ(endsWithInOrder(lines, SHUTDOWN_LINES), "");
 }
 

@@ -17,7 +17,7 @@ class InputWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         openWindow();

@@ -7,6 +7,8 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,23 +34,65 @@ int channel(unsigned long pixel, unsigned long mask) {
     return static_cast<int>((pixel & mask) >> shift);
 }
 
+// Mesa unloads its rendering driver when the last X connection to the display
+// closes; memory the driver still points to from its own data then looks
+// leaked to LeakSanitizer, with a stack it can no longer name. Marking every
+// loaded driver as never to be unloaded keeps that memory reachable.
+void keepGraphicsDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* module, std::size_t, void*) {
+            const std::string path = module->dlpi_name != nullptr ? module->dlpi_name : "";
+            if (path.find("/dri/") != std::string::npos) {
+                dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+// An X server resets itself whenever its last client leaves, and refuses
+// connections while it does; the window library ends the process when its
+// connection is refused. One connection held for the whole test keeps the
+// server from resetting under it (after another test process has left, the
+// first attempts may still meet the reset).
+::Display* serverKeeper = nullptr;
+
+bool holdServer() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((serverKeeper = XOpenDisplay(nullptr)) == nullptr && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return serverKeeper != nullptr;
+}
+
+void releaseServer() {
+    if (serverKeeper != nullptr) {
+        XCloseDisplay(serverKeeper);
+        serverKeeper = nullptr;
+    }
+}
+
 } // namespace
 
 void WindowTest::SetUp() {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "no X display (DISPLAY is unset): run under xvfb-run";
     }
+    ASSERT_TRUE(holdServer()) << "the X display " << std::getenv("DISPLAY") << " cannot be reached";
     EngineTest::SetUp();
+    engineSetUp = true;
     DisplayManager::getInstance().setRecorder(nullptr);
     std::filesystem::create_symlink(std::filesystem::path(LX_RUNTIME_DIR) / FONT_FILE_NAME,
                                     workDir / FONT_FILE_NAME);
 }
 
 void WindowTest::TearDown() {
-    // A skipped test never changed directory nor touched the engine.
-    if (!IsSkipped()) {
+    // A test skipped or stopped before the engine was set up has nothing to undo there.
+    if (engineSetUp) {
+        keepGraphicsDriversLoaded();
         EngineTest::TearDown();
     }
+    releaseServer();
 }
 
 void WindowTest::openWindow() {

@@ -40,6 +40,9 @@ protected:
     // Polls the window's input until `done` answers true or `timeout` ends.
     static bool pollInputUntil(const std::function<bool()>& done,
                                std::chrono::milliseconds timeout = std::chrono::seconds(3));
+
+private:
+    bool engineSetUp = false;
 };
 
 // Pixel-space rectangle, half open: [left, right) x [top, bottom).
