@@ -81,7 +81,7 @@ public:
         const int step = static_cast<const EventStep&>(*event).getStepCount();
         overAtStep.push_back(GameManager::getInstance().isGameOver());
         if (step == closeStep) {
-            commandsSent = std::system(close.c_str()) == 0 && std::system(key.c_str()) == 0;
+            commandsSent = runCommand(close) && runCommand(key);
         }
         if (step >= stepLimit) {
             GameManager::getInstance().setGameOver();
@@ -223,7 +223,7 @@ TEST_F(CloseWindowTest, ProgramExitsCleanlyWhenItsWindowIsClosed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_FALSE(id.empty()) << "the program's window never appeared";
-    ASSERT_TRUE(run(closeCommand(std::stoul(id))));
+    ASSERT_TRUE(runCommand(closeCommand(std::stoul(id))));
     EXPECT_EQ(tumbra.waitForExit(std::chrono::seconds(10)), 0);
 
     const std::vector<std::string> lines = logLines();

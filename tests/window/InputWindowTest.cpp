@@ -28,7 +28,7 @@ protected:
     // Gives the window the keyboard focus and types through the X server's
     // test extension, as a real keyboard would.
     bool typeKeys(const std::string& keys) const {
-        return run("xdotool windowfocus --sync " + windowIdText() + " " + keys);
+        return runCommand("xdotool windowfocus --sync " + windowIdText() + " " + keys);
     }
 
     bool keysArrived(std::size_t count) const {
@@ -71,7 +71,7 @@ TEST_F(InputWindowTest, MouseMovesAndClicksArriveInCells) {
     const std::string id = windowIdText();
     // Away first, so that the move to (122, 48) is a move even when the
     // pointer was left there.
-    ASSERT_TRUE(run("xdotool mousemove --window " + id + " 5 5 mousemove --window " + id + " 122 48"));
+    ASSERT_TRUE(runCommand("xdotool mousemove --window " + id + " 5 5 mousemove --window " + id + " 122 48"));
     const float cellX = 122.0f / (1024.0f / 84.0f);
     const auto atTarget = [&](const MouseRecord& m) { return m.position == Vector(cellX, 2.0f); };
     EXPECT_TRUE(pollInputUntil([&] { return !recorder->mouse.empty() && atTarget(recorder->mouse.back()); }));
@@ -83,7 +83,7 @@ TEST_F(InputWindowTest, MouseMovesAndClicksArriveInCells) {
 
     recorder->mouse.clear();
     // Left, right, middle and the first extra button; releases are ignored.
-    ASSERT_TRUE(run("xdotool click 1 click 3 click 2 click 8"));
+    ASSERT_TRUE(runCommand("xdotool click 1 click 3 click 2 click 8"));
     EXPECT_TRUE(pollInputUntil([&] { return recorder->mouse.size() >= 4; }));
     const Vector at(cellX, 2.0f);
     EXPECT_THAT(recorder->mouse, ElementsAre(MouseRecord{MOUSE_CLICKED, LEFT_BUTTON, at},

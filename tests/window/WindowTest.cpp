@@ -147,7 +147,11 @@ sf::Image WindowTest::frameOnScreen() {
     return image;
 }
 
-bool WindowTest::run(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool runCommand(const std::string& command) {
+    // A tool waiting for something that never comes (a focus, a window) must
+    // not hold the test up for good.
+    return std::system(("timeout 10 " + command).c_str()) == 0;
+}
 
 bool WindowTest::pollInputUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -30,8 +30,6 @@ protected:
     // Reads the pixels the window shows on the screen, from the X server.
     static sf::Image frameOnScreen();
 
-    // Runs a shell command; true when it exits with status 0.
-    static bool run(const std::string& command);
     // The X id as xdotool and the close script take it.
     static std::string windowIdText();
     // The command that asks window `id` to close as a window manager does.
@@ -44,6 +42,10 @@ protected:
 private:
     bool engineSetUp = false;
 };
+
+// Runs a shell command, for at most ten seconds; true when it exits with
+// status 0.
+bool runCommand(const std::string& command);
 
 // Pixel-space rectangle, half open: [left, right) x [top, bottom).
 struct PixelRect {
