@@ -57,6 +57,10 @@ TEST_F(SpriteTest, EmptyFrameDrawsNothing) {
     EXPECT_EQ(Frame().draw(Vector(1, 1), WHITE, '\0'), -1);
     EXPECT_TRUE(drawn().empty());
     EXPECT_EQ(logLinesWith("Frame::draw(): No frame string.").size(), 1u);
+
+    const Frame shortOfCharacters(3, 2, "abcd");  // made by hand, two characters short
+    EXPECT_EQ(shortOfCharacters.draw(Vector(10, 5), WHITE, '\0'), 0);
+    EXPECT_EQ(FrameRecorder::region(drawn(), 8, 4, 3, 2), "abc\nd  \n");
 }
 
 TEST_F(SpriteTest, SpriteDrawsItsFrameInItsColourAndRefusesFramesOutOfRange) {
