@@ -4,6 +4,9 @@
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -20,6 +23,22 @@ void* countedAllocation(std::size_t size) {
         throw std::bad_alloc();
     }
     return memory;
+}
+
+// Mesa unloads its rendering driver when the window's display connection
+// closes; memory the driver still points to then looks leaked to the leak
+// checker of a sanitizer build. Marking the loaded drivers as never to be
+// unloaded keeps that memory reachable.
+void keepGraphicsDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* module, std::size_t, void*) {
+            const std::string path = module->dlpi_name != nullptr ? module->dlpi_name : "";
+            if (path.find("/dri/") != std::string::npos) {
+                dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
 }
 
 } // namespace
@@ -64,6 +83,7 @@ BenchEngine::BenchEngine() : previousDir(std::filesystem::current_path()) {
 }
 
 BenchEngine::~BenchEngine() {
+    keepGraphicsDriversLoaded();
     EngineReset::freshEngine();
     std::filesystem::current_path(previousDir);
     std::error_code ignored;
