@@ -1,4 +1,3 @@
-#include "display/DisplayManager.h"
 #include "input/InputManager.h"
 #include "window/InputRecorder.h"
 #include "window/WindowTest.h"
@@ -44,9 +43,14 @@ TEST_F(InputWindowTest, KeysArriveAsPressThenReleaseWithEngineCodes) {
         Key expected;
     };
     const std::vector<Case> cases = {
-        {"Left", LEFT_ARROW},      {"a", A},         {"7", NUM7},
-        {"bracketleft", LEFT_BRACKET}, {"grave", GRAVE}, {"apostrophe", APOSTROPHE},
-        {"Prior", NO_KEY},         {"KP_Add", NO_KEY},
+        {"Left", LEFT_ARROW},
+        {"a", A},
+        {"7", NUM7},
+        {"bracketleft", LEFT_BRACKET},
+        {"grave", GRAVE},
+        {"apostrophe", APOSTROPHE},
+        {"Prior", NO_KEY},
+        {"KP_Add", NO_KEY},
     };
     std::string names;
     std::vector<KeyRecord> expected;
