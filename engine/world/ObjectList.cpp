@@ -9,8 +9,6 @@ namespace lx {
 
 ObjectList::Iterator::Iterator(const ObjectList* walked) : list(walked) {}
 
-bool ObjectList::Iterator::isDone() const { return index >= list->count; }
-
 Object* ObjectList::Iterator::currentObject() const {
     if (index < 0 || index >= list->count) {
         throw std::out_of_range("Index out of range");

@@ -18,7 +18,7 @@ public:
         explicit Iterator(const ObjectList* list);
         void first() { index = 0; }
         void next() { ++index; }
-        bool isDone() const;
+        bool isDone() const { return index >= list->count; }
         // Throws std::out_of_range("Index out of range") past either end.
         Object* currentObject() const;
 
@@ -37,6 +37,9 @@ public:
     bool isEmpty() const { return count == 0; }
     bool isFull() const { return count >= MAX_OBJECTS; }
     bool contains(const Object* object) const;
+
+    // The item at `index`, for walks that already know 0 <= index < count.
+    Object* at(int index) const { return items[static_cast<std::size_t>(index)]; }
 
 private:
     std::array<Object*, MAX_OBJECTS> items{};

@@ -16,13 +16,20 @@ bool overlapsOnAxis(float startA, float lengthA, float startB, float lengthB) {
            (startB > startA && startA + lengthA > startB);
 }
 
-bool boxesOverlap(const Object& mover, Vector where, const Object& other) {
-    const Box& a = mover.getBox();
-    const Box& b = other.getBox();
-    const Vector aCorner = where + a.corner;
-    const Vector bCorner = other.getPosition() + b.corner;
-    return overlapsOnAxis(aCorner.x, a.horizontal, bCorner.x, b.horizontal) &&
-           overlapsOnAxis(aCorner.y, a.vertical, bCorner.y, b.vertical);
+// A box placed in the world: left, top, width, height.
+struct PlacedBox {
+    float left;
+    float top;
+    float width;
+    float height;
+};
+
+PlacedBox placeBox(const Box& box, Vector position) {
+    return {position.x + box.corner.x, position.y + box.corner.y, box.horizontal, box.vertical};
+}
+
+bool boxesOverlap(const PlacedBox& a, const PlacedBox& b) {
+    return overlapsOnAxis(a.left, a.width, b.left, b.width) && overlapsOnAxis(a.top, a.height, b.top, b.height);
 }
 
 bool isOutsideWindow(Vector where) {
@@ -100,9 +107,12 @@ int WorldManager::sendEvent(const Event* event) const {
 
 ObjectList WorldManager::collisionsAt(const Object* object, Vector where) const {
     ObjectList touched;
-    for (ObjectList::Iterator it(&updates); !it.isDone(); it.next()) {
-        Object* other = it.currentObject();
-        if (other != object && other->isSolid() && boxesOverlap(*object, where, *other)) {
+    const PlacedBox mover = placeBox(object->getBox(), where);
+    // The hottest loop of a pass: every solid object asks about every other.
+    for (int i = 0; i < updates.getCount(); ++i) {
+        Object* other = updates.at(i);
+        if (other != object && other->isSolid() &&
+            boxesOverlap(mover, placeBox(other->getBox(), other->getPosition()))) {
             touched.insert(other);
         }
     }
