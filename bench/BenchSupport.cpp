@@ -3,9 +3,8 @@
 #include "core/EngineReset.h"
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
+#include "support/GraphicsDrivers.h"
 
-#include <dlfcn.h>
-#include <link.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -25,21 +24,6 @@ void* countedAllocation(std::size_t size) {
     return memory;
 }
 
-// Mesa unloads its rendering driver when the window's display connection
-// closes; memory the driver still points to then looks leaked to the leak
-// checker of a sanitizer build. Marking the loaded drivers as never to be
-// unloaded keeps that memory reachable.
-void keepGraphicsDriversLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* module, std::size_t, void*) {
-            const std::string path = module->dlpi_name != nullptr ? module->dlpi_name : "";
-            if (path.find("/dri/") != std::string::npos) {
-                dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 } // namespace
 
@@ -83,7 +67,7 @@ BenchEngine::BenchEngine() : previousDir(std::filesystem::current_path()) {
 }
 
 BenchEngine::~BenchEngine() {
-    keepGraphicsDriversLoaded();
+    lx::test::keepGraphicsDriversLoaded();
     EngineReset::freshEngine();
     std::filesystem::current_path(previousDir);
     std::error_code ignored;

@@ -2,13 +2,12 @@
 
 #include "display/DisplayManager.h"
 #include "input/InputManager.h"
+#include "support/GraphicsDrivers.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,21 +33,6 @@ int channel(unsigned long pixel, unsigned long mask) {
     return static_cast<int>((pixel & mask) >> shift);
 }
 
-// Mesa unloads its rendering driver when the last X connection to the display
-// closes; memory the driver still points to from its own data then looks
-// leaked to LeakSanitizer, with a stack it can no longer name. Marking every
-// loaded driver as never to be unloaded keeps that memory reachable.
-void keepGraphicsDriversLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* module, std::size_t, void*) {
-            const std::string path = module->dlpi_name != nullptr ? module->dlpi_name : "";
-            if (path.find("/dri/") != std::string::npos) {
-                dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 // An X server resets itself whenever its last client leaves, and refuses
 // connections while it does; the window library ends the process when its
