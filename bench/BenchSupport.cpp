@@ -5,7 +5,6 @@
 #include "display/DisplayManager.h"
 #include "support/GraphicsDrivers.h"
 
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -23,7 +22,6 @@ void* countedAllocation(std::size_t size) {
     }
     return memory;
 }
-
 
 } // namespace
 
@@ -52,8 +50,7 @@ std::uint64_t allocationCount() { return allocations.load(std::memory_order_rela
 
 void AllocationMeter::report(benchmark::State& state) const {
     const auto made = static_cast<double>(allocationCount() - start);
-    state.counters["allocs_per_call"] =
-        benchmark::Counter(made / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_call"] = benchmark::Counter(made / static_cast<double>(state.iterations()));
 }
 
 BenchEngine::BenchEngine() : previousDir(std::filesystem::current_path()) {

@@ -52,7 +52,8 @@ void BM_GameLoopPeriod(benchmark::State& state) {
     }
     std::vector<double> periods;
     for (std::size_t i = 1; i < timer->times.size(); ++i) {
-        periods.push_back(std::chrono::duration<double, std::milli>(timer->times[i] - timer->times[i - 1]).count());
+        periods.push_back(
+            std::chrono::duration<double, std::milli>(timer->times[i] - timer->times[i - 1]).count());
     }
     const auto passes = static_cast<double>(timer->times.size());
     const bool withWindow = DisplayManager::getInstance().getWindow() != nullptr;

@@ -100,7 +100,8 @@ std::string thousandFrameFile(bool robust) {
     std::string text;
     if (robust) {
         text = "<HEADER>\nframes " + std::to_string(FRAMES) + "\nwidth " + std::to_string(WIDTH) +
-               "\nheight " + std::to_string(HEIGHT) + "\nslowdown 2\ncolor cyan\ntransparency ~\n</HEADER>\n<BODY>\n";
+               "\nheight " + std::to_string(HEIGHT) +
+               "\nslowdown 2\ncolor cyan\ntransparency ~\n</HEADER>\n<BODY>\n";
     } else {
         text = std::to_string(FRAMES) + "\n" + std::to_string(WIDTH) + "\n" + std::to_string(HEIGHT) +
                "\n2\ncyan";

@@ -50,8 +50,8 @@ void checkStoredSprite(const lx::Sprite& sprite) {
     }
     for (int i = 0; i < sprite.getFrameCount(); ++i) {
         const lx::Frame* frame = sprite.getFrame(i);
-        const auto cells = static_cast<std::uint64_t>(sprite.getWidth()) *
-                           static_cast<std::uint64_t>(sprite.getHeight());
+        const auto cells =
+            static_cast<std::uint64_t>(sprite.getWidth()) * static_cast<std::uint64_t>(sprite.getHeight());
         if (frame == nullptr || frame->getWidth() != sprite.getWidth() ||
             frame->getHeight() != sprite.getHeight() || frame->getString().size() != cells) {
             std::abort();
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         recorder.clear();
     } else if (resources.getSpriteCount() != 0) {
-        std::abort();  // a failed load stored something
+        std::abort(); // a failed load stored something
     }
     resources.shutDown();
 

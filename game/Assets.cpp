@@ -41,15 +41,9 @@ void loadAssets() {
     // A failed load has logged its own lines; the game goes on without it.
     for (const Asset& asset : CATALOGUE) {
         switch (asset.kind) {
-        case AssetKind::SPRITE:
-            resources.loadSprite(asset.fileName, asset.label);
-            break;
-        case AssetKind::SOUND:
-            resources.loadSound(asset.fileName, asset.label);
-            break;
-        case AssetKind::MUSIC:
-            resources.loadMusic(asset.fileName, asset.label);
-            break;
+            case AssetKind::SPRITE: resources.loadSprite(asset.fileName, asset.label); break;
+            case AssetKind::SOUND: resources.loadSound(asset.fileName, asset.label); break;
+            case AssetKind::MUSIC: resources.loadMusic(asset.fileName, asset.label); break;
         }
     }
 }

@@ -2,7 +2,7 @@
 # needs, and only those that are missing, so a second run costs nothing.
 
 LX_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsfml-dev fonts-dejavu-core"
-LX_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool python3-xlib clang libclang-rt-14-dev"
+LX_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool python3-xlib clang libclang-rt-14-dev clang-format"
 
 lx_missing_packages() {
     local missing="" package

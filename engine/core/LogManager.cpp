@@ -67,8 +67,7 @@ void LogManager::writeLine(const char* format, std::va_list args) const {
         std::tm local{};
         localtime_r(&now, &local);
         char stamp[30];
-        std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d]", local.tm_hour, local.tm_min,
-                      local.tm_sec);
+        std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d]", local.tm_hour, local.tm_min, local.tm_sec);
         std::fputs(stamp, file);
     }
     const GameManager& game = GameManager::getInstance();

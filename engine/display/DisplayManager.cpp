@@ -5,6 +5,8 @@
 #include "display/FrameRecorder.h"
 
 #include <SFML/Graphics.hpp>
+
+// After SFML: Xlib defines macros (None, Status, ...) that its headers use.
 #include <X11/Xlib.h>
 
 #include <algorithm>

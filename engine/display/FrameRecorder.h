@@ -27,8 +27,7 @@ public:
     // from cell (left, top), each line ending in '\n'. Cells are placed by
     // their position rounded down; a later character wins its cell; empty
     // cells read as spaces.
-    static std::string region(const std::vector<DrawnCell>& frame, int left, int top, int width,
-                              int height);
+    static std::string region(const std::vector<DrawnCell>& frame, int left, int top, int width, int height);
     // The whole 84 x 32 window.
     static std::string screen(const std::vector<DrawnCell>& frame);
     // The last character drawn into the cell, or null.

@@ -24,34 +24,31 @@ Vector pixelsToCells(int pixelX, int pixelY) {
 
 MouseButton toEngineButton(sf::Mouse::Button button) {
     switch (button) {
-    case sf::Mouse::Left: return LEFT_BUTTON;
-    case sf::Mouse::Right: return RIGHT_BUTTON;
-    case sf::Mouse::Middle: return MIDDLE_BUTTON;
-    default: return NO_BUTTON;
+        case sf::Mouse::Left: return LEFT_BUTTON;
+        case sf::Mouse::Right: return RIGHT_BUTTON;
+        case sf::Mouse::Middle: return MIDDLE_BUTTON;
+        default: return NO_BUTTON;
     }
 }
 
 void handleWindowEvent(const sf::Event& event) {
     switch (event.type) {
-    case sf::Event::Closed:
-        GameManager::getInstance().setGameOver();
-        break;
-    case sf::Event::KeyPressed:
-        InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_PRESSED));
-        break;
-    case sf::Event::KeyReleased:
-        InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_RELEASED));
-        break;
-    case sf::Event::MouseMoved:
-        InputManager::deliver(EventMouse(MOUSE_MOVED, NO_BUTTON,
-                                         pixelsToCells(event.mouseMove.x, event.mouseMove.y)));
-        break;
-    case sf::Event::MouseButtonPressed:
-        InputManager::deliver(EventMouse(MOUSE_CLICKED, toEngineButton(event.mouseButton.button),
-                                         pixelsToCells(event.mouseButton.x, event.mouseButton.y)));
-        break;
-    default:
-        break;
+        case sf::Event::Closed: GameManager::getInstance().setGameOver(); break;
+        case sf::Event::KeyPressed:
+            InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_PRESSED));
+            break;
+        case sf::Event::KeyReleased:
+            InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_RELEASED));
+            break;
+        case sf::Event::MouseMoved:
+            InputManager::deliver(
+                EventMouse(MOUSE_MOVED, NO_BUTTON, pixelsToCells(event.mouseMove.x, event.mouseMove.y)));
+            break;
+        case sf::Event::MouseButtonPressed:
+            InputManager::deliver(EventMouse(MOUSE_CLICKED, toEngineButton(event.mouseButton.button),
+                                             pixelsToCells(event.mouseButton.x, event.mouseButton.y)));
+            break;
+        default: break;
     }
 }
 

@@ -52,8 +52,7 @@ int Animation::draw(Vector position) {
             index = 0;
         }
         setIndex(index);
-        log.writeLog(3, "Animation::draw(): Advancing animation for sprite '%s' to index %d.", label,
-                     index);
+        log.writeLog(3, "Animation::draw(): Advancing animation for sprite '%s' to index %d.", label, index);
     }
     slowdownCount = count;
     return 0;

@@ -22,8 +22,8 @@ int Frame::draw(Vector position, Color color, char transparency) const {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // In size_t: a frame may be wider than an int can count cells.
-            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(x);
+            const std::size_t at =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
             // A frame made by hand may hold fewer characters than its size
             // says; the rest of it is simply not there to draw.
             if (at >= frameString.size()) {

@@ -13,7 +13,8 @@ Music::~Music() = default;
 
 int Music::loadMusic(const std::string& fileName) {
     if (!music->openFromFile(fileName)) {
-        LogManager::getInstance().writeLog(1, "Music::loadMusic(): Error loading music from file %s", fileName.c_str());
+        LogManager::getInstance().writeLog(1, "Music::loadMusic(): Error loading music from file %s",
+                                           fileName.c_str());
         return -1;
     }
     return 0;

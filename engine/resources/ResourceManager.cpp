@@ -300,8 +300,8 @@ int ResourceManager::loadSpriteSimple(const std::string& fileName, const std::st
     SimpleHeader header;
     const int badLine = readSimpleHeader(lines.kept, header);
     if (badLine != 0) {
-        log.writeLog(2, "ResourceManager::loadSprite(): Invalid number on line %d in file '%s'.",
-                     badLine, name);
+        log.writeLog(2, "ResourceManager::loadSprite(): Invalid number on line %d in file '%s'.", badLine,
+                     name);
         log.writeLog(2, "ResourceManager::loadSprite(): Unable to create sprite from file '%s'.", name);
         return -1;
     }
@@ -313,16 +313,16 @@ int ResourceManager::loadSpriteSimple(const std::string& fileName, const std::st
                      "color.",
                      colorName.c_str(), name);
     }
-    log.writeLog("ResourceManager::loadSprite(): Sprite file '%s' has %d frames of width %d height "
-                 "%d, slowdown %d, color %d.",
-                 name, header.frames, header.width, header.height, header.slowdown,
-                 static_cast<int>(color));
+    log.writeLog(
+        "ResourceManager::loadSprite(): Sprite file '%s' has %d frames of width %d height "
+        "%d, slowdown %d, color %d.",
+        name, header.frames, header.width, header.height, header.slowdown, static_cast<int>(color));
 
     const std::int64_t expected = expectedSimpleLineCount(header);
     if (lines.count != expected) {
         log.writeLog(2, "ResourceManager::loadSprite(): Error on in file '%s'.", name);
-        log.writeLog(2, "There are %lld lines, and there should be %lld",
-                     static_cast<long long>(lines.count), static_cast<long long>(expected));
+        log.writeLog(2, "There are %lld lines, and there should be %lld", static_cast<long long>(lines.count),
+                     static_cast<long long>(expected));
         log.writeLog(2, "Make sure file does not have an extra newline at end.");
         log.writeLog(2, "ResourceManager::loadSprite(): Unable to create sprite from file '%s'.", name);
         return -1;
@@ -330,8 +330,8 @@ int ResourceManager::loadSpriteSimple(const std::string& fileName, const std::st
     // With the line count right, frames of no rows are all that could still
     // declare billions of frames in a five-line file.
     if (header.height < 1) {
-        log.writeLog(2, "ResourceManager::loadSprite(): Invalid frame height %d in file '%s'.",
-                     header.height, name);
+        log.writeLog(2, "ResourceManager::loadSprite(): Invalid frame height %d in file '%s'.", header.height,
+                     name);
         log.writeLog(2, "ResourceManager::loadSprite(): Unable to create sprite from file '%s'.", name);
         return -1;
     }
@@ -367,8 +367,7 @@ int ResourceManager::loadSpriteSimple(const std::string& fileName, const std::st
         }
     }
     storeSprite(std::move(sprite), label);
-    log.writeLog(3, "ResourceManager::loadSprite(): Loaded sprite '%s' from file '%s'.", label.c_str(),
-                 name);
+    log.writeLog(3, "ResourceManager::loadSprite(): Loaded sprite '%s' from file '%s'.", label.c_str(), name);
     return 0;
 }
 
@@ -416,10 +415,11 @@ int ResourceManager::loadSpriteRobust(const std::string& fileName, const std::st
     }
     const std::string transparencyValue = matchLineStr(header, TRANSPARENCY_TOKEN);
     const char transparency = transparencyValue.empty() ? '\0' : transparencyValue.front();
-    log.writeLog("ResourceManager::loadSpriteRobust(): Sprite file '%s' has %d frames of width %d "
-                 "height %d, slowdown %d, color %d, transparency %d.",
-                 name, frames, width, height, slowdown, static_cast<int>(color),
-                 static_cast<int>(static_cast<unsigned char>(transparency)));
+    log.writeLog(
+        "ResourceManager::loadSpriteRobust(): Sprite file '%s' has %d frames of width %d "
+        "height %d, slowdown %d, color %d, transparency %d.",
+        name, frames, width, height, slowdown, static_cast<int>(color),
+        static_cast<int>(static_cast<unsigned char>(transparency)));
 
     // The frames are gathered before the sprite is made: every frame takes
     // height + 1 body lines, so a header that declares more frames than the
@@ -463,8 +463,7 @@ int ResourceManager::loadSpriteRobust(const std::string& fileName, const std::st
         sprite->pushFrame(frame);
     }
     storeSprite(std::move(sprite), label);
-    log.writeLog(3, "ResourceManager::loadSprite(): Loaded sprite '%s' from file '%s'.", label.c_str(),
-                 name);
+    log.writeLog(3, "ResourceManager::loadSprite(): Loaded sprite '%s' from file '%s'.", label.c_str(), name);
     return 0;
 }
 

@@ -14,7 +14,8 @@ int ResourceManager::loadSound(const std::string& fileName, const std::string& l
     }
     Sound& slot = sounds[static_cast<std::size_t>(soundCount)];
     if (slot.loadSound(fileName) == -1) {
-        log.writeLog(2, "ResourceManager::loadSound(): Unable to load sound from file '%s'.", fileName.c_str());
+        log.writeLog(2, "ResourceManager::loadSound(): Unable to load sound from file '%s'.",
+                     fileName.c_str());
         return -1;
     }
     slot.setLabel(label);
@@ -23,7 +24,8 @@ int ResourceManager::loadSound(const std::string& fileName, const std::string& l
         log.writeLog(3, "ResourceManager::loadSound(): Sound %d is '%s'.", i,
                      sounds[static_cast<std::size_t>(i)].getLabel().c_str());
     }
-    log.writeLog("ResourceManager::loadSound(): Loaded sound '%s' from file '%s'.", label.c_str(), fileName.c_str());
+    log.writeLog("ResourceManager::loadSound(): Loaded sound '%s' from file '%s'.", label.c_str(),
+                 fileName.c_str());
     return 0;
 }
 
@@ -34,7 +36,8 @@ Sound* ResourceManager::getSound(const std::string& label) {
             return &slot;
         }
     }
-    LogManager::getInstance().writeLog(2, "ResourceManager::getSound(): Sound '%s' not found.", label.c_str());
+    LogManager::getInstance().writeLog(2, "ResourceManager::getSound(): Sound '%s' not found.",
+                                       label.c_str());
     return nullptr;
 }
 
@@ -46,12 +49,14 @@ int ResourceManager::loadMusic(const std::string& fileName, const std::string& l
     }
     Music& slot = music[static_cast<std::size_t>(musicCount)];
     if (slot.loadMusic(fileName) == -1) {
-        log.writeLog(2, "ResourceManager::loadMusic(): Unable to load music from file '%s'.", fileName.c_str());
+        log.writeLog(2, "ResourceManager::loadMusic(): Unable to load music from file '%s'.",
+                     fileName.c_str());
         return -1;
     }
     slot.setLabel(label);
     ++musicCount;
-    log.writeLog(3, "ResourceManager::loadMusic(): Loaded music '%s' from file '%s'.", label.c_str(), fileName.c_str());
+    log.writeLog(3, "ResourceManager::loadMusic(): Loaded music '%s' from file '%s'.", label.c_str(),
+                 fileName.c_str());
     for (int i = 0; i < musicCount; ++i) {
         log.writeLog(3, "ResourceManager::loadMusic(): Music %d is '%s'.", i,
                      music[static_cast<std::size_t>(i)].getLabel().c_str());
@@ -63,8 +68,8 @@ Music* ResourceManager::getMusic(const std::string& label) {
     const LogManager& log = LogManager::getInstance();
     for (int i = 0; i < musicCount; ++i) {
         Music& slot = music[static_cast<std::size_t>(i)];
-        log.writeLog(3, "ResourceManager::getMusic(): Checking music '%s' for label '%s'.", slot.getLabel().c_str(),
-                     label.c_str());
+        log.writeLog(3, "ResourceManager::getMusic(): Checking music '%s' for label '%s'.",
+                     slot.getLabel().c_str(), label.c_str());
         if (slot.getLabel() == label) {
             return &slot;
         }

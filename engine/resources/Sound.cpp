@@ -8,13 +8,15 @@
 
 namespace lx {
 
-Sound::Sound() : soundBuffer(std::make_unique<sf::SoundBuffer>()), sound(std::make_unique<sf::Sound>(*soundBuffer)) {}
+Sound::Sound()
+    : soundBuffer(std::make_unique<sf::SoundBuffer>()), sound(std::make_unique<sf::Sound>(*soundBuffer)) {}
 
 Sound::~Sound() = default;
 
 int Sound::loadSound(const std::string& fileName) {
     if (!soundBuffer->loadFromFile(fileName)) {
-        LogManager::getInstance().writeLog(1, "Sound::loadSound(): Error loading sound from file %s", fileName.c_str());
+        LogManager::getInstance().writeLog(1, "Sound::loadSound(): Error loading sound from file %s",
+                                           fileName.c_str());
         return -1;
     }
     sound->setBuffer(*soundBuffer);

@@ -23,8 +23,7 @@ int ObjectList::insert(Object* object) {
     for (int i = 0; i < count; ++i) {
         if (items[static_cast<std::size_t>(i)]->getId() == object->getId()) {
             LogManager::getInstance().writeLog(
-                3, "ObjectList::insert(): Object id=%d already in list, cannot insert.",
-                object->getId());
+                3, "ObjectList::insert(): Object id=%d already in list, cannot insert.", object->getId());
             return -1;
         }
     }

@@ -12,8 +12,7 @@ namespace {
 // Strict overlap on one axis: boxes whose leading edges coincide, or that
 // merely touch, do not overlap.
 bool overlapsOnAxis(float startA, float lengthA, float startB, float lengthB) {
-    return (startA > startB && startB + lengthB > startA) ||
-           (startB > startA && startA + lengthA > startB);
+    return (startA > startB && startB + lengthB > startA) || (startB > startA && startA + lengthA > startB);
 }
 
 // A box placed in the world: left, top, width, height.
@@ -29,13 +28,14 @@ PlacedBox placeBox(const Box& box, Vector position) {
 }
 
 bool boxesOverlap(const PlacedBox& a, const PlacedBox& b) {
-    return overlapsOnAxis(a.left, a.width, b.left, b.width) && overlapsOnAxis(a.top, a.height, b.top, b.height);
+    return overlapsOnAxis(a.left, a.width, b.left, b.width) &&
+           overlapsOnAxis(a.top, a.height, b.top, b.height);
 }
 
 bool isOutsideWindow(Vector where) {
     const DisplayManager& display = DisplayManager::getInstance();
-    return where.x < 0.0f || where.x >= static_cast<float>(display.getHorizontalChars()) ||
-           where.y < 0.0f || where.y >= static_cast<float>(display.getVerticalChars());
+    return where.x < 0.0f || where.x >= static_cast<float>(display.getHorizontalChars()) || where.y < 0.0f ||
+           where.y >= static_cast<float>(display.getVerticalChars());
 }
 
 } // namespace
@@ -181,8 +181,8 @@ void WorldManager::draw() const {
         for (ObjectList::Iterator it(&updates); !it.isDone(); it.next()) {
             Object* object = it.currentObject();
             if (object->getAltitude() == altitude) {
-                log.writeLog(3, "WorldManager::draw(): Drawing object id=%d at altitude %d",
-                             object->getId(), altitude);
+                log.writeLog(3, "WorldManager::draw(): Drawing object id=%d at altitude %d", object->getId(),
+                             altitude);
                 object->draw();
             }
         }

@@ -93,7 +93,7 @@ TEST_F(LogManagerTest, WritingWithoutAFileComplainsOnStandardError) {
 }
 
 TEST_F(LogManagerTest, UnopenableFileFailsButLeavesTheManagerStarted) {
-    std::filesystem::create_directory(workDir / LOG_FILE_NAME);  // a directory cannot be opened as a file
+    std::filesystem::create_directory(workDir / LOG_FILE_NAME); // a directory cannot be opened as a file
     LogManager& log = LogManager::getInstance();
     EXPECT_EQ(log.startUp(), -1);
     EXPECT_TRUE(log.isStarted());

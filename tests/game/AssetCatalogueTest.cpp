@@ -102,14 +102,13 @@ TEST_F(AssetCatalogueTest, EverySpriteLoadsInCatalogueOrderWithItsSummaryLineOnl
         std::ifstream file(workDir / entry.fileName);
         std::string firstLine;
         std::getline(file, firstLine);
-        const std::string numbers = std::to_string(loaded.getFrameCount()) + " frames of width " +
-                                    std::to_string(loaded.getWidth()) + " height " +
-                                    std::to_string(loaded.getHeight()) + ", slowdown " +
-                                    std::to_string(loaded.getSlowdown()) + ", color " +
-                                    std::to_string(loaded.getColor());
+        const std::string numbers =
+            std::to_string(loaded.getFrameCount()) + " frames of width " + std::to_string(loaded.getWidth()) +
+            " height " + std::to_string(loaded.getHeight()) + ", slowdown " +
+            std::to_string(loaded.getSlowdown()) + ", color " + std::to_string(loaded.getColor());
         if (firstLine == "<HEADER>") {
-            expected.push_back("ResourceManager::loadSpriteRobust(): Sprite file '" + std::string(entry.fileName) +
-                               "' has " + numbers + ", transparency " +
+            expected.push_back("ResourceManager::loadSpriteRobust(): Sprite file '" +
+                               std::string(entry.fileName) + "' has " + numbers + ", transparency " +
                                std::to_string(static_cast<unsigned char>(loaded.getTransparency())) + ".");
         } else {
             expected.push_back("ResourceManager::loadSprite(): Sprite file '" + std::string(entry.fileName) +
@@ -163,8 +162,8 @@ TEST_F(AssetCatalogueTest, BannersFitTheWindowAboveTheMenuTextAndApart) {
     // The upper banner ends above the lower one, whichever versions show.
     const int tumbraBottom = std::max(drawnExtent(sprite("title-tumbra"), tumbraAt).bottom,
                                       drawnExtent(sprite("title-tumbra-flash"), tumbraAt).bottom);
-    const int lxTop = std::min(drawnExtent(sprite("title-lx"), lxAt).top,
-                               drawnExtent(sprite("title-lx-flash"), lxAt).top);
+    const int lxTop =
+        std::min(drawnExtent(sprite("title-lx"), lxAt).top, drawnExtent(sprite("title-lx-flash"), lxAt).top);
     EXPECT_LT(tumbraBottom, lxTop);
 }
 

@@ -25,9 +25,9 @@ TEST_F(InputManagerTest, WithoutWindowStartUpFailsAndPollingDoesNothing) {
     for (const std::string& line : logLines()) {
         messages.push_back(messageOf(line));
     }
-    EXPECT_THAT(messages, ElementsAre("LogManager started", "InputManager::startUp()",
-                                      "InputManager::startUp(): No window created.",
-                                      "InputManager::shutDown()"));
+    EXPECT_THAT(messages,
+                ElementsAre("LogManager started", "InputManager::startUp()",
+                            "InputManager::startUp(): No window created.", "InputManager::shutDown()"));
 }
 
 TEST_F(InputManagerTest, DeliverReachesEveryObjectPresentWhenDeliveryStarts) {

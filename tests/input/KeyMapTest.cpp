@@ -106,10 +106,10 @@ TEST(KeyMapTest, EveryWindowKeyMapsToItsEngineKeyOrNoKey) {
     for (int engineKey = SPACE; engineKey <= BACKSLASH; ++engineKey) {
         EXPECT_EQ(timesProduced[static_cast<Key>(engineKey)], 1) << "engine key " << engineKey;
     }
-    for (const SfKey unnamed : {SfKey::LSystem, SfKey::RSystem, SfKey::Menu, SfKey::PageUp, SfKey::PageDown,
-                                SfKey::Home, SfKey::End, SfKey::Insert, SfKey::Delete, SfKey::Numpad0,
-                                SfKey::Numpad9, SfKey::Add, SfKey::Subtract, SfKey::Multiply,
-                                SfKey::Divide, SfKey::F13, SfKey::F15, SfKey::Unknown}) {
+    for (const SfKey unnamed :
+         {SfKey::LSystem, SfKey::RSystem, SfKey::Menu, SfKey::PageUp, SfKey::PageDown, SfKey::Home,
+          SfKey::End, SfKey::Insert, SfKey::Delete, SfKey::Numpad0, SfKey::Numpad9, SfKey::Add,
+          SfKey::Subtract, SfKey::Multiply, SfKey::Divide, SfKey::F13, SfKey::F15, SfKey::Unknown}) {
         EXPECT_EQ(toEngineKey(unnamed), NO_KEY) << "window key " << unnamed;
     }
 }

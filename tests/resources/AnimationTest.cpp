@@ -47,7 +47,7 @@ struct TimingCase {
     const char* name;
     int frames;
     int slowdown;
-    int startCount;  // the animation's slowdown count before the first draw
+    int startCount; // the animation's slowdown count before the first draw
     std::string shown;
 };
 
@@ -112,7 +112,7 @@ TEST_F(AnimationTest, IndexBeyondASmallerSpriteDrawsNothingThenWraps) {
     Animation animation;
     animation.setSprite(large.get());
     animation.setIndex(5);
-    animation.setSprite(small.get());  // the index stays 5
+    animation.setSprite(small.get()); // the index stays 5
     EXPECT_EQ(play(animation, 3), "-01");
     EXPECT_EQ(logLinesWith("Sprite::draw(): Frame number 5 out of range.").size(), 1u);
 }

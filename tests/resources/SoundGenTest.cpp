@@ -65,29 +65,30 @@ std::vector<NoteSeen> notesOf(const Voice& voice) {
 }
 
 TEST(NoteParserTest, ReadsSettingsVoicesChordsDotsRestsAndNestedRepeats) {
-    const Score score = parsed("# the piece\n"
-                               "rate 22050\n"
-                               "tempo 90\n"
-                               "loop on\n"
-                               "peak 0.5\n"
-                               "\n"
-                               "voice lead   # a comment after a statement\n"
-                               "wave pulse 0.25\n"
-                               "envelope 3 80 0.6 30\n"
-                               "volume 0.4\n"
-                               "vibrato 10 6\n"
-                               "slide -12 80\n"
-                               "filter 4000\n"
-                               "C4 1/4 R 1/8 F#5 1/8.\n"
-                               "\tBb3+D4+F4 1/4   G4 1/16 R 1/8\r\n"
-                               "voice drums\n"
-                               "wave noise\n"
-                               "repeat 2\n"
-                               "x 1/8 R 1/8\n"
-                               "repeat 2\n"
-                               "x 1/16 R 1/16\n"
-                               "end\n"
-                               "end");
+    const Score score = parsed(
+        "# the piece\n"
+        "rate 22050\n"
+        "tempo 90\n"
+        "loop on\n"
+        "peak 0.5\n"
+        "\n"
+        "voice lead   # a comment after a statement\n"
+        "wave pulse 0.25\n"
+        "envelope 3 80 0.6 30\n"
+        "volume 0.4\n"
+        "vibrato 10 6\n"
+        "slide -12 80\n"
+        "filter 4000\n"
+        "C4 1/4 R 1/8 F#5 1/8.\n"
+        "\tBb3+D4+F4 1/4   G4 1/16 R 1/8\r\n"
+        "voice drums\n"
+        "wave noise\n"
+        "repeat 2\n"
+        "x 1/8 R 1/8\n"
+        "repeat 2\n"
+        "x 1/16 R 1/16\n"
+        "end\n"
+        "end");
     EXPECT_EQ(score.sampleRate, 22050);
     EXPECT_EQ(score.tempo, 90);
     EXPECT_TRUE(score.loop);
@@ -110,10 +111,10 @@ TEST(NoteParserTest, ReadsSettingsVoicesChordsDotsRestsAndNestedRepeats) {
     EXPECT_DOUBLE_EQ(lead.slideMs, 80);
     EXPECT_DOUBLE_EQ(lead.filterHz, 4000);
     // "F#5" is a sharp, not a comment; a dot makes a note half as long again.
-    EXPECT_THAT(notesOf(lead), ElementsAre(NoteSeen{0, wholes(1, 4), {60}},
-                                           NoteSeen{wholes(3, 8), wholes(3, 16), {78}},
-                                           NoteSeen{wholes(9, 16), wholes(1, 4), {58, 62, 65}},
-                                           NoteSeen{wholes(13, 16), wholes(1, 16), {67}}));
+    EXPECT_THAT(notesOf(lead),
+                ElementsAre(NoteSeen{0, wholes(1, 4), {60}}, NoteSeen{wholes(3, 8), wholes(3, 16), {78}},
+                            NoteSeen{wholes(9, 16), wholes(1, 4), {58, 62, 65}},
+                            NoteSeen{wholes(13, 16), wholes(1, 16), {67}}));
 
     const Voice& drums = score.voices[1];
     EXPECT_EQ(drums.wave, Waveform::Noise);
@@ -196,7 +197,8 @@ TEST(SynthTest, PieceHasItsExactLengthAndEachNoteFadesInsideItsOwnSpan) {
     EXPECT_LE(std::abs(pcm[restStart - 1]), 1000) << "the note has ended at its last sample";
     EXPECT_TRUE(std::all_of(pcm.begin() + static_cast<std::ptrdiff_t>(restStart), pcm.end(),
                             [](std::int16_t s) { return s == 0; }));
-    const auto loudest = std::max_element(pcm.begin(), pcm.end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+    const auto loudest =
+        std::max_element(pcm.begin(), pcm.end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); });
     EXPECT_EQ(std::abs(*loudest), static_cast<int>(std::lround(0.89 * 32767)));
 }
 
@@ -246,10 +248,10 @@ TEST(CatalogueSoundsTest, EveryNoteFileRendersCleanAndFitsItsUse) {
         double maxSeconds;
     };
     const std::vector<Expected> catalogue = {
-        {"tumbra_place-1", false, 0.05, 0.5},   {"tumbra_place-2", false, 0.05, 0.5},
-        {"tumbra_place-3", false, 0.05, 0.5},   {"tumbra_wobble-1", false, 0.2, 2.0},
-        {"tumbra_wobble-2", false, 0.2, 2.0},   {"tumbra_wobble-4", false, 0.2, 2.0},
-        {"tumbra_music_2", true, 20.0, 120.0},  {"tumbra_music_title", true, 20.0, 120.0},
+        {"tumbra_place-1", false, 0.05, 0.5},        {"tumbra_place-2", false, 0.05, 0.5},
+        {"tumbra_place-3", false, 0.05, 0.5},        {"tumbra_wobble-1", false, 0.2, 2.0},
+        {"tumbra_wobble-2", false, 0.2, 2.0},        {"tumbra_wobble-4", false, 0.2, 2.0},
+        {"tumbra_music_2", true, 20.0, 120.0},       {"tumbra_music_title", true, 20.0, 120.0},
         {"tumbra_music_gameover", false, 1.0, 10.0},
     };
     std::map<std::string, std::vector<std::int16_t>> rendered;
@@ -269,7 +271,8 @@ TEST(CatalogueSoundsTest, EveryNoteFileRendersCleanAndFitsItsUse) {
         EXPECT_GE(seconds, sound.minSeconds);
         EXPECT_LE(seconds, sound.maxSeconds);
         const Loudness loudness = loudnessOf(pcm);
-        EXPECT_EQ(loudness.loudest, static_cast<int>(std::lround(score.peak * 32767))) << "scaled to its peak";
+        EXPECT_EQ(loudness.loudest, static_cast<int>(std::lround(score.peak * 32767)))
+            << "scaled to its peak";
         EXPECT_LT(std::abs(loudness.mean), 0.001 * 32767) << "DC offset";
         EXPECT_EQ(pcm.front(), 0);
         EXPECT_LE(std::abs(pcm.back()), 100) << "ends at rest: a loop wraps without a click";

@@ -56,7 +56,7 @@ struct AudioTable {
     int (*load)(const std::string& file, const std::string& label);
     const void* (*find)(const std::string& label);
     int (*count)();
-    std::string loadError;   // followed by the file name
+    std::string loadError;    // followed by the file name
     std::string unableToLoad; // followed by "'<file>'."
     std::string arrayFull;
     std::string notFoundBefore; // label in between
@@ -160,7 +160,8 @@ TEST_P(AudioTableTest, MissingFileWritesBothLinesAndTheNextLoadTakesTheSameSlot)
 TEST_P(AudioTableTest, FailedLoadLinesAreFaultsAndAppearAtTheDefaultLevel) {
     const AudioTable& table = GetParam();
     EXPECT_EQ(table.load("nowhere.wav", "gone"), -1);
-    EXPECT_THAT(messagesSince(1), ElementsAre(table.loadError + "nowhere.wav", table.unableToLoad + "'nowhere.wav'."));
+    EXPECT_THAT(messagesSince(1),
+                ElementsAre(table.loadError + "nowhere.wav", table.unableToLoad + "'nowhere.wav'."));
 }
 
 TEST_P(AudioTableTest, FiftyFirstLoadIsRefusedWithoutTouchingTheFile) {
@@ -200,11 +201,12 @@ TEST_F(SoundTableTest, EachLoadIsAnnouncedAfterTheListOfSlots) {
         LogLevelOverride tracing(3);
         const std::size_t before = messages().size();
         ASSERT_EQ(resources.loadSound("c.wav", "c"), 0);
-        EXPECT_THAT(messagesSince(before), ElementsAre("ResourceManager::loadSound(): Sound 0 is 'a'.",
-                                                       "ResourceManager::loadSound(): Sound 1 is 'b'.",
-                                                       "ResourceManager::loadSound(): Sound 2 is 'c'.",
-                                                       "ResourceManager::loadSound(): Loaded sound 'c' from file "
-                                                       "'c.wav'."));
+        EXPECT_THAT(messagesSince(before),
+                    ElementsAre("ResourceManager::loadSound(): Sound 0 is 'a'.",
+                                "ResourceManager::loadSound(): Sound 1 is 'b'.",
+                                "ResourceManager::loadSound(): Sound 2 is 'c'.",
+                                "ResourceManager::loadSound(): Loaded sound 'c' from file "
+                                "'c.wav'."));
     }
     // At the default level only the announcements remain.
     EXPECT_THAT(messagesSince(1),
@@ -234,11 +236,12 @@ TEST_F(MusicTableTest, LoadsAreTracedOnlyAndAnnouncedBeforeTheList) {
     writeFile("d.wav", tinyWav());
     const std::size_t before = messages().size();
     ASSERT_EQ(resources.loadMusic("d.wav", "d"), 0);
-    EXPECT_THAT(messagesSince(before), ElementsAre("ResourceManager::loadMusic(): Loaded music 'd' from file 'd.wav'.",
-                                                   "ResourceManager::loadMusic(): Music 0 is 'a'.",
-                                                   "ResourceManager::loadMusic(): Music 1 is 'b'.",
-                                                   "ResourceManager::loadMusic(): Music 2 is 'c'.",
-                                                   "ResourceManager::loadMusic(): Music 3 is 'd'."));
+    EXPECT_THAT(messagesSince(before),
+                ElementsAre("ResourceManager::loadMusic(): Loaded music 'd' from file 'd.wav'.",
+                            "ResourceManager::loadMusic(): Music 0 is 'a'.",
+                            "ResourceManager::loadMusic(): Music 1 is 'b'.",
+                            "ResourceManager::loadMusic(): Music 2 is 'c'.",
+                            "ResourceManager::loadMusic(): Music 3 is 'd'."));
 }
 
 TEST_F(MusicTableTest, LookupWritesACheckingLineForEachSlotItPasses) {
@@ -254,7 +257,8 @@ TEST_F(MusicTableTest, LookupWritesACheckingLineForEachSlotItPasses) {
 
     before = messages().size();
     EXPECT_NE(resources.getMusic("a"), nullptr);
-    EXPECT_THAT(messagesSince(before), ElementsAre("ResourceManager::getMusic(): Checking music 'a' for label 'a'."));
+    EXPECT_THAT(messagesSince(before),
+                ElementsAre("ResourceManager::getMusic(): Checking music 'a' for label 'a'."));
 
     before = messages().size();
     EXPECT_EQ(resources.getMusic("C"), nullptr);
@@ -366,8 +370,8 @@ std::string waveData(const std::filesystem::path& file) {
 
 // OpenAL's "wave" driver writes what it plays to a file.
 TEST_F(AudioProcessTest, PlaysThroughTheDeviceAndExitsCleanlyWhileStreaming) {
-    std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string()
-                                       << "\n";
+    std::ofstream(dir / "alsoft.conf")
+        << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string() << "\n";
     setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
     unsetenv("ALSOFT_DRIVERS"); // it would win over the file (./check names the null driver)
     EXPECT_EXIT(playThenExit(blip()), ::testing::ExitedWithCode(0), "");

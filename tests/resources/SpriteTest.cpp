@@ -49,7 +49,7 @@ TEST_F(SpriteTest, TransparentCellsAreSkippedAndSpacesAreDrawn) {
     EXPECT_EQ(drawn().front().ch, ' ');
 
     recorder.clear();
-    ASSERT_EQ(frame.draw(Vector(10, 5), GREEN, '\0'), 0);  // 0: every character drawn
+    ASSERT_EQ(frame.draw(Vector(10, 5), GREEN, '\0'), 0); // 0: every character drawn
     EXPECT_EQ(drawn().size(), 3u);
 }
 
@@ -58,7 +58,7 @@ TEST_F(SpriteTest, EmptyFrameDrawsNothing) {
     EXPECT_TRUE(drawn().empty());
     EXPECT_EQ(logLinesWith("Frame::draw(): No frame string.").size(), 1u);
 
-    const Frame shortOfCharacters(3, 2, "abcd");  // made by hand, two characters short
+    const Frame shortOfCharacters(3, 2, "abcd"); // made by hand, two characters short
     EXPECT_EQ(shortOfCharacters.draw(Vector(10, 5), WHITE, '\0'), 0);
     EXPECT_EQ(FrameRecorder::region(drawn(), 8, 4, 3, 2), "abc\nd  \n");
 }
@@ -76,7 +76,7 @@ TEST_F(SpriteTest, SpriteDrawsItsFrameInItsColourAndRefusesFramesOutOfRange) {
 
     EXPECT_EQ(sprite.draw(0, Vector(4, 4)), 0);
     EXPECT_THAT(drawn(), ElementsAre(DrawnCell{{3.5f, 3.5f}, 'x', MAGENTA}));
-    EXPECT_EQ(sprite.draw(1, Vector(4, 4)), 0);  // all transparent
+    EXPECT_EQ(sprite.draw(1, Vector(4, 4)), 0); // all transparent
     EXPECT_EQ(drawn().size(), 1u);
     EXPECT_EQ(sprite.draw(2, Vector(4, 4)), -1);
     EXPECT_EQ(sprite.draw(-1, Vector(4, 4)), -1);
@@ -95,8 +95,8 @@ TEST_F(SpriteTest, CopyOfASpriteSharesItsFramesAndOutlivesNothing) {
         copy.setColor(BLUE);
         EXPECT_EQ(copy.getFrame(0), original->getFrame(0));
         EXPECT_EQ(copy.draw(0, Vector(1, 1)), 0);
-    }  // the copy releases nothing...
-    EXPECT_EQ(original->getFrame(0)->getString(), "q");  // ...so the original still draws
+    }                                                   // the copy releases nothing...
+    EXPECT_EQ(original->getFrame(0)->getString(), "q"); // ...so the original still draws
     EXPECT_EQ(original->getColor(), WHITE);
 }
 
@@ -116,7 +116,7 @@ TEST_F(SpriteTest, SetSpriteFitsTheBoxAndStartsAtFrameZero) {
     EXPECT_FLOAT_EQ(box.getVertical(), 2.0f);
     EXPECT_EQ(object->getAnimation().getSprite(), resources.getSprite("block"));
     EXPECT_EQ(object->getAnimation().getIndex(), 0);
-    EXPECT_EQ(object->getAnimation().getSlowdownCount(), 7);  // kept from before
+    EXPECT_EQ(object->getAnimation().getSlowdownCount(), 7); // kept from before
 
     // The box is exactly what the frame covers.
     object->draw();

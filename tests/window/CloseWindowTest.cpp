@@ -71,8 +71,7 @@ bool isLogLine(const std::string& line, const std::string& step, const std::stri
 class StepWatcher : public Object {
 public:
     StepWatcher(int closeAt, int limit, std::string closeCommand, std::string keyCommand)
-        : closeStep(closeAt), stepLimit(limit), close(std::move(closeCommand)),
-          key(std::move(keyCommand)) {}
+        : closeStep(closeAt), stepLimit(limit), close(std::move(closeCommand)), key(std::move(keyCommand)) {}
 
     int eventHandler(const Event* event) override {
         if (event->getType() != STEP_EVENT) {
@@ -105,8 +104,7 @@ public:
     bool start(const std::string& path, const std::string& outputFile) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
         std::vector<std::string> environment = childEnvironment();

@@ -2,6 +2,8 @@
 #include "window/WindowTest.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+
+// After SFML: Xlib defines macros (None, Status, ...) that its headers use.
 #include <X11/Xlib.h>
 
 #include <cmath>

@@ -40,8 +40,8 @@ public:
         }
         if (event->getType() == MOUSE_EVENT) {
             const auto& mouseEvent = static_cast<const EventMouse&>(*event);
-            mouse.push_back({mouseEvent.getMouseAction(), mouseEvent.getMouseButton(),
-                             mouseEvent.getMousePosition()});
+            mouse.push_back(
+                {mouseEvent.getMouseAction(), mouseEvent.getMouseButton(), mouseEvent.getMousePosition()});
             return 1;
         }
         return 0;

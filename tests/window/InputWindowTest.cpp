@@ -43,14 +43,10 @@ TEST_F(InputWindowTest, KeysArriveAsPressThenReleaseWithEngineCodes) {
         Key expected;
     };
     const std::vector<Case> cases = {
-        {"Left", LEFT_ARROW},
-        {"a", A},
-        {"7", NUM7},
-        {"bracketleft", LEFT_BRACKET},
-        {"grave", GRAVE},
-        {"apostrophe", APOSTROPHE},
-        {"Prior", NO_KEY},
-        {"KP_Add", NO_KEY},
+        {"Left", LEFT_ARROW}, {"a", A},
+        {"7", NUM7},          {"bracketleft", LEFT_BRACKET},
+        {"grave", GRAVE},     {"apostrophe", APOSTROPHE},
+        {"Prior", NO_KEY},    {"KP_Add", NO_KEY},
     };
     std::string names;
     std::vector<KeyRecord> expected;

@@ -6,6 +6,8 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+
+// After SFML: Xlib defines macros (None, Status, ...) that its headers use.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -32,7 +34,6 @@ int channel(unsigned long pixel, unsigned long mask) {
     }
     return static_cast<int>((pixel & mask) >> shift);
 }
-
 
 // An X server resets itself whenever its last client leaves, and refuses
 // connections while it does; the window library ends the process when its
@@ -85,9 +86,7 @@ void WindowTest::openWindow() {
     ASSERT_NE(DisplayManager::getInstance().getWindow(), nullptr);
 }
 
-unsigned long WindowTest::windowId() {
-    return DisplayManager::getInstance().getWindow()->getSystemHandle();
-}
+unsigned long WindowTest::windowId() { return DisplayManager::getInstance().getWindow()->getSystemHandle(); }
 
 std::string WindowTest::windowIdText() { return std::to_string(windowId()); }
 

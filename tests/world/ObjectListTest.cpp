@@ -68,7 +68,7 @@ TEST_F(ObjectListTest, TheThousandAndFirstInsertFailsSilently) {
         new Recorder;
     }
     const auto linesBefore = logLines().size();
-    auto* refused = new Recorder;  // the world is full: it never holds this one
+    auto* refused = new Recorder; // the world is full: it never holds this one
     EXPECT_TRUE(WorldManager::getInstance().copyObjects().isFull());
     EXPECT_FALSE(WorldManager::getInstance().copyObjects().contains(refused));
     EXPECT_EQ(logLines().size(), linesBefore);

@@ -42,7 +42,7 @@ struct OverlapCase {
 };
 
 TEST_F(WorldManagerTest, OverlapIsStrictOnBothAxes) {
-    const Box unit;  // corner (0,0), 1 x 1
+    const Box unit; // corner (0,0), 1 x 1
     const Box centred(Vector(-0.5f, -0.5f), 1, 1);
     const Box small(Vector(-0.4f, -0.4f), 0.8f, 0.8f);
     const OverlapCase cases[] = {
@@ -176,7 +176,7 @@ TEST_F(WorldManagerTest, ScheduledObjectsAreDeletedOnceAtTheEndOfTheNextUpdate) 
     EXPECT_EQ(doomed->count(STEP_EVENT), 1) << "still in the world until the update";
     world.update();
     EXPECT_EQ(world.copyObjects().getCount(), 0);
-    world.update();  // nothing left to delete twice
+    world.update(); // nothing left to delete twice
 }
 
 TEST_F(WorldManagerTest, SendEventCountsTheHandlersThatAnswered) {

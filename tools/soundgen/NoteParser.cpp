@@ -233,8 +233,8 @@ bool Parser::numbers(const std::vector<std::string_view>& tokens, int line, cons
     for (const auto& [low, high] : ranges) {
         const auto value = numberOf(tokens[i]);
         if (!value || *value < low || *value > high) {
-            return fail(line, "'" + std::string(tokens[i]) + "' is not a number from " + shortText(low) + " to " +
-                                  shortText(high) + " (" + usage + ")");
+            return fail(line, "'" + std::string(tokens[i]) + "' is not a number from " + shortText(low) +
+                                  " to " + shortText(high) + " (" + usage + ")");
         }
         values.push_back(*value);
         ++i;
@@ -394,7 +394,8 @@ bool Parser::closeRepeat(int line) {
     const std::size_t blockNotes = current.notes.size() - block.firstNote;
     const auto extra = static_cast<std::size_t>(block.count - 1);
     if (span > 0 && (current.lengthTicks + span * (block.count - 1) > maxTicks())) {
-        return fail(block.line, "the piece would last more than " + std::to_string(static_cast<int>(MAX_SECONDS)) + " seconds");
+        return fail(block.line, "the piece would last more than " +
+                                    std::to_string(static_cast<int>(MAX_SECONDS)) + " seconds");
     }
     if (totalNotes + blockNotes * extra > MAX_NOTES) {
         return fail(block.line, "the piece would have more than " + std::to_string(MAX_NOTES) + " notes");
@@ -440,7 +441,8 @@ bool Parser::addNote(std::string_view pitchText, std::string_view lengthText, in
         }
     } else if (pitchText != "R") {
         if (noise) {
-            return fail(line, "voice '" + current.name + "' is noise: write 'x' for a hit or 'R' for a rest, not '" +
+            return fail(line, "voice '" + current.name +
+                                  "' is noise: write 'x' for a hit or 'R' for a rest, not '" +
                                   std::string(pitchText) + "'");
         }
         std::size_t pos = 0;
@@ -451,8 +453,9 @@ bool Parser::addNote(std::string_view pitchText, std::string_view lengthText, in
             }
             const auto pitch = pitchOf(pitchText.substr(pos, plus - pos));
             if (!pitch) {
-                return fail(line, "'" + std::string(pitchText) +
-                                      "' is neither a setting nor a pitch such as C4, F#5, Bb3, C4+E4+G4, R or x");
+                return fail(line,
+                            "'" + std::string(pitchText) +
+                                "' is neither a setting nor a pitch such as C4, F#5, Bb3, C4+E4+G4, R or x");
             }
             note.pitches.push_back(*pitch);
             pos = plus + 1;
@@ -460,8 +463,9 @@ bool Parser::addNote(std::string_view pitchText, std::string_view lengthText, in
     }
     const auto ticks = ticksOf(lengthText);
     if (!ticks) {
-        return fail(line, "'" + std::string(lengthText) +
-                              "' is not a length such as 1/8, 3/16 or 1/4. (the denominator must divide 192)");
+        return fail(line,
+                    "'" + std::string(lengthText) +
+                        "' is not a length such as 1/8, 3/16 or 1/4. (the denominator must divide 192)");
     }
     if (current.lengthTicks + *ticks > maxTicks()) {
         return fail(line, "the piece would last more than " + std::to_string(static_cast<int>(MAX_SECONDS)) +
@@ -497,7 +501,8 @@ bool Parser::finish(int lastLine) {
         for (const Voice& v : score.voices) {
             if (v.lengthTicks != score.lengthTicks) {
                 return fail(v.line, "voice '" + v.name + "' lasts " + wholeNotesText(v.lengthTicks) +
-                                        " whole notes but the loop lasts " + wholeNotesText(score.lengthTicks) +
+                                        " whole notes but the loop lasts " +
+                                        wholeNotesText(score.lengthTicks) +
                                         "; every voice of a loop must end at the loop point");
             }
         }

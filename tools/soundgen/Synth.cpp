@@ -25,26 +25,24 @@ double polyBlep(double t, double dt) {
 // mean, so a narrow pulse does not thump when its envelope moves.
 double waveAt(Waveform wave, double duty, double phase, double dt) {
     switch (wave) {
-    case Waveform::Sine:
-        return std::sin(2.0 * std::numbers::pi * phase);
-    case Waveform::Triangle: {
-        const double shifted = std::fmod(phase + 0.75, 1.0);
-        return 4.0 * std::abs(shifted - 0.5) - 1.0;
-    }
-    case Waveform::Saw: {
-        const double shifted = std::fmod(phase + 0.5, 1.0);
-        return 2.0 * shifted - 1.0 - polyBlep(shifted, dt);
-    }
-    case Waveform::Square:
-    case Waveform::Pulse: {
-        const double width = wave == Waveform::Square ? 0.5 : duty;
-        double value = phase < width ? 1.0 : -1.0;
-        value += polyBlep(phase, dt);
-        value -= polyBlep(std::fmod(phase + 1.0 - width, 1.0), dt);
-        return value - (2.0 * width - 1.0);
-    }
-    case Waveform::Noise:
-        break;
+        case Waveform::Sine: return std::sin(2.0 * std::numbers::pi * phase);
+        case Waveform::Triangle: {
+            const double shifted = std::fmod(phase + 0.75, 1.0);
+            return 4.0 * std::abs(shifted - 0.5) - 1.0;
+        }
+        case Waveform::Saw: {
+            const double shifted = std::fmod(phase + 0.5, 1.0);
+            return 2.0 * shifted - 1.0 - polyBlep(shifted, dt);
+        }
+        case Waveform::Square:
+        case Waveform::Pulse: {
+            const double width = wave == Waveform::Square ? 0.5 : duty;
+            double value = phase < width ? 1.0 : -1.0;
+            value += polyBlep(phase, dt);
+            value -= polyBlep(std::fmod(phase + 1.0 - width, 1.0), dt);
+            return value - (2.0 * width - 1.0);
+        }
+        case Waveform::Noise: break;
     }
     return 0.0;
 }
@@ -124,19 +122,21 @@ double bendAt(const Voice& voice, std::int64_t t, int rate) {
         semitones += voice.slideSemitones * std::min(1.0, seconds * 1000.0 / voice.slideMs);
     }
     if (voice.vibratoCents != 0.0) {
-        semitones += voice.vibratoCents / 100.0 * std::sin(2.0 * std::numbers::pi * voice.vibratoHz * seconds);
+        semitones +=
+            voice.vibratoCents / 100.0 * std::sin(2.0 * std::numbers::pi * voice.vibratoHz * seconds);
     }
     return semitones;
 }
 
-void renderNote(const Score& score, const Voice& voice, const Note& note, Noise& noise, std::vector<double>& mix) {
+void renderNote(const Score& score, const Voice& voice, const Note& note, Noise& noise,
+                std::vector<double>& mix) {
     const std::int64_t start = sampleAtTick(score, note.startTick);
     const std::int64_t length = sampleAtTick(score, note.startTick + note.lengthTicks) - start;
     const double rate = score.sampleRate;
     const EnvelopeShape envelope(voice.envelope, length, score.sampleRate);
     std::vector<double> phases(note.pitches.size(), 0.0);
-    const double smoothing = voice.filterHz > 0.0 ? 1.0 - std::exp(-2.0 * std::numbers::pi * voice.filterHz / rate)
-                                                  : 1.0;
+    const double smoothing =
+        voice.filterHz > 0.0 ? 1.0 - std::exp(-2.0 * std::numbers::pi * voice.filterHz / rate) : 1.0;
     double filtered = 0.0;
     std::vector<double> sound(static_cast<std::size_t>(length));
     std::vector<double> shape(static_cast<std::size_t>(length));

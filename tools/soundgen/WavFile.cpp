@@ -25,8 +25,8 @@ std::string wavBytes(const std::vector<std::int16_t>& samples, int sampleRate) {
     out += "RIFF";
     putLittleEndian(out, 36 + dataBytes, 4);
     out += "WAVEfmt ";
-    putLittleEndian(out, 16, 4);                                 // fmt chunk size
-    putLittleEndian(out, 1, 2);                                  // PCM
+    putLittleEndian(out, 16, 4); // fmt chunk size
+    putLittleEndian(out, 1, 2);  // PCM
     putLittleEndian(out, CHANNELS, 2);
     putLittleEndian(out, rate, 4);
     putLittleEndian(out, rate * CHANNELS * BYTES_PER_SAMPLE, 4); // bytes per second
@@ -40,7 +40,8 @@ std::string wavBytes(const std::vector<std::int16_t>& samples, int sampleRate) {
     return out;
 }
 
-bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate, std::string& error) {
+bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate,
+              std::string& error) {
     const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
