@@ -385,25 +385,23 @@ int ResourceManager::loadSpriteRobust(const std::string& fileName, const std::st
         log.writeLog(2, "ResourceManager::loadSpriteRobust(): Unable to read header from file '%s'.", name);
         return -1;
     }
-    const int frames = matchLineInt(header, FRAMES_TOKEN);
-    if (frames <= 0) {
-        log.writeLog(2, "ResourceManager::loadSpriteRobust(): Invalid or missing frames in file '%s'.", name);
-        return -1;
-    }
-    const int width = matchLineInt(header, WIDTH_TOKEN);
-    if (width <= 0) {
-        log.writeLog(2, "ResourceManager::loadSpriteRobust(): Invalid or missing width in file '%s'.", name);
-        return -1;
-    }
-    const int height = matchLineInt(header, HEIGHT_TOKEN);
-    if (height <= 0) {
-        log.writeLog(2, "ResourceManager::loadSpriteRobust(): Invalid or missing height in file '%s'.", name);
-        return -1;
-    }
-    const int slowdown = matchLineInt(header, SLOWDOWN_TOKEN);
-    if (slowdown < 0) {
-        log.writeLog(2, "ResourceManager::loadSpriteRobust(): Invalid or missing slowdown in file '%s'.",
-                     name);
+    // Each number read from the header, or the load fails with a line that
+    // names its keyword.
+    const auto headerNumber = [&](const std::string& keyword, int minimum, int& value) {
+        value = matchLineInt(header, keyword);
+        if (value < minimum) {
+            log.writeLog(2, "ResourceManager::loadSpriteRobust(): Invalid or missing %s in file '%s'.",
+                         keyword.c_str(), name);
+            return false;
+        }
+        return true;
+    };
+    int frames = 0;
+    int width = 0;
+    int height = 0;
+    int slowdown = 0;
+    if (!headerNumber(FRAMES_TOKEN, 1, frames) || !headerNumber(WIDTH_TOKEN, 1, width) ||
+        !headerNumber(HEIGHT_TOKEN, 1, height) || !headerNumber(SLOWDOWN_TOKEN, 0, slowdown)) {
         return -1;
     }
     Color color = WHITE;
