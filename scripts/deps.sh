@@ -33,11 +33,17 @@ lx_install_packages() {
 }
 
 # Configures (once) and builds a build folder; extra arguments go to cmake.
+# LX_TARGETS, when set, names the only targets to build.
 lx_build() {
     local dir="$1"
     shift
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S "$LX_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     fi
-    cmake --build "$dir" -- -j"$(nproc)"
+    local targets=()
+    if [ -n "${LX_TARGETS:-}" ]; then
+        # shellcheck disable=SC2206
+        targets=(--target $LX_TARGETS)
+    fi
+    cmake --build "$dir" "${targets[@]}" -- -j"$(nproc)"
 }
