@@ -118,6 +118,25 @@ int keywordInt(const std::string& line, const std::string& keyword) {
     return reading.status == Reading::TOO_LARGE ? -1 : reading.value;
 }
 
+// Hands every line that begins with the keyword to `onMatch`, in order, and
+// removes it from the list. One pass that keeps the other lines in order, so
+// a long header costs linear time however many of its lines match.
+template <typename OnMatch>
+void removeKeywordLines(std::vector<std::string>& lines, const std::string& keyword, OnMatch onMatch) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (beginsWith(lines[i], keyword)) {
+            onMatch(lines[i]);
+        } else {
+            if (kept != i) {
+                lines[kept] = std::move(lines[i]);
+            }
+            ++kept;
+        }
+    }
+    lines.resize(kept);
+}
+
 // The lines of a simple sprite file. Every line is counted, but only as many
 // are kept as the header says the file should have, so a file of millions of
 // stray lines costs no more memory than a well-formed one.
@@ -516,40 +535,20 @@ std::vector<std::string> ResourceManager::readData(std::istream& file, const std
 int ResourceManager::matchLineInt(std::vector<std::string>& lines, const std::string& keyword) const {
     const LogManager& log = LogManager::getInstance();
     int result = -1;
-    // One pass that keeps the other lines in order, so a long header costs
-    // linear time however many of its lines match.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (beginsWith(lines[i], keyword)) {
-            result = keywordInt(lines[i], keyword);
-            log.writeLog(3, "ResourceManager::matchLineInt(): Found %s %d.", keyword.c_str(), result);
-        } else {
-            if (kept != i) {
-                lines[kept] = std::move(lines[i]);
-            }
-            ++kept;
-        }
-    }
-    lines.resize(kept);
+    removeKeywordLines(lines, keyword, [&](const std::string& line) {
+        result = keywordInt(line, keyword);
+        log.writeLog(3, "ResourceManager::matchLineInt(): Found %s %d.", keyword.c_str(), result);
+    });
     return result;
 }
 
 std::string ResourceManager::matchLineStr(std::vector<std::string>& lines, const std::string& keyword) const {
     const LogManager& log = LogManager::getInstance();
     std::string result;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (beginsWith(lines[i], keyword)) {
-            result = valueAfter(lines[i], keyword);
-            log.writeLog(3, "ResourceManager::matchLineInt(): Found %s %s.", keyword.c_str(), result.c_str());
-        } else {
-            if (kept != i) {
-                lines[kept] = std::move(lines[i]);
-            }
-            ++kept;
-        }
-    }
-    lines.resize(kept);
+    removeKeywordLines(lines, keyword, [&](const std::string& line) {
+        result = valueAfter(line, keyword);
+        log.writeLog(3, "ResourceManager::matchLineInt(): Found %s %s.", keyword.c_str(), result.c_str());
+    });
     return result;
 }
 
