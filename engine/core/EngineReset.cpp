@@ -5,6 +5,7 @@
 #include "core/TimeSource.h"
 #include "display/DisplayManager.h"
 #include "input/InputManager.h"
+#include "resources/AudioRecorder.h"
 #include "resources/ResourceManager.h"
 #include "resources/Sprite.h"
 #include "world/Object.h"
@@ -32,6 +33,11 @@ void EngineReset::freshEngine() {
     world.setStarted(false);
     Object::nextId = 0;
 
+    AudioRecorder::attach(nullptr);
+    if (gameReset != nullptr) {
+        gameReset();
+    }
+
     ResourceManager& resources = ResourceManager::getInstance();
     for (auto& sprite : resources.sprites) {
         sprite.reset();
@@ -50,6 +56,7 @@ void EngineReset::freshEngine() {
     DisplayManager& display = DisplayManager::getInstance();
     display.closeWindow();
     display.recorder = nullptr;
+    display.headless = false;
     display.lastColor = COLOR_NONE;
     display.setStarted(false);
 
@@ -58,6 +65,13 @@ void EngineReset::freshEngine() {
     LogManager& log = LogManager::getInstance();
     log.closeFile();
     log.setStarted(false);
+}
+
+void EngineReset::freshHeadlessEngine(FrameRecorder& recorder) {
+    freshEngine();
+    DisplayManager& display = DisplayManager::getInstance();
+    display.headless = true;
+    display.setRecorder(&recorder);
 }
 
 } // namespace lx

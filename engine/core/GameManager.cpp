@@ -63,6 +63,16 @@ void GameManager::runPass() {
     sendStepEvent();
 }
 
+int GameManager::runPasses(int count) {
+    int passes = 0;
+    while (passes < count && !gameOver) {
+        runPass();
+        ++stepCount;
+        ++passes;
+    }
+    return passes;
+}
+
 void GameManager::sendStepEvent() const {
     EventStep step(stepCount);
     // A copy, so that objects created by step handlers wait for the next pass.
