@@ -77,6 +77,7 @@ TEST_F(MainMenuTest, EnterStartsTheGameOnPressNotOnRelease) {
     ASSERT_NE(piece, nullptr);
     ASSERT_NE(grid, nullptr);
     EXPECT_LT(piece->getId(), grid->getId());
+    EXPECT_EQ(logLinesWith("Tetronimo::Tetronimo(): Creating tile 0 at (43.000000, 0.500000)").size(), 1U);
     EXPECT_TRUE(the<Score>("Score")->isActive());
     EXPECT_TRUE(the<InfoBox>("InfoBox")->isVisible());
     const std::vector<std::string> calls = audioHeard();
@@ -88,6 +89,21 @@ TEST_F(MainMenuTest, EnterStartsTheGameOnPressNotOnRelease) {
     EXPECT_EQ(countOfType("MainMenu"), 0);
     EXPECT_EQ(countOfType("TitleTumbra"), 0);
     EXPECT_EQ(countOfType("TitleLX"), 0);
+}
+
+TEST_F(MainMenuTest, EscapeFromAGameBringsANewMenuAtLevelOneWithTheTitleMusic) {
+    startProgram();
+    tap(NUM7);
+    tap(ENTER);
+    passes(1);
+    tap(ESCAPE);
+    passes(1);
+    const MainMenu* menu = the<MainMenu>("MainMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getStartLevel(), 1);
+    EXPECT_EQ(countOfType("TitleTumbra"), 1);
+    EXPECT_EQ(countOfType("TitleLX"), 1);
+    EXPECT_EQ(heard("play music 'tumbra_music_title' looping"), 2);
 }
 
 // Every key of a pass reaches the menu even after it has started a game.

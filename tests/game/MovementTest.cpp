@@ -62,6 +62,16 @@ INSTANTIATE_TEST_SUITE_P(Moves, SidewaysTest,
                                                     ".@........\n"
                                                     "@@@.......\n"
                                                     "..........\n"},
+                                           // The probe's box is smaller than a cell: tiles
+                                           // diagonally next to the new place do not block.
+                                           MoveCase{"LeftBetweenDiagonalNeighbours",
+                                                    {"..S.......", "..........", "..S......."},
+                                                    {4, 12},
+                                                    LEFT_ARROW,
+                                                    "nudge_1",
+                                                    "..S@......\n"
+                                                    "..@@@.....\n"
+                                                    "..S.......\n"},
                                            MoveCase{"RightAgainstAPlacedTile",
                                                     {"..........", ".......S.."},
                                                     {5, 12},
