@@ -43,14 +43,24 @@ struct Extent {
     int right = -(1 << 30);
 };
 
-// The game's sprites, as the build copied them into the run-time folder,
-// loaded through the real catalogue.
+constexpr CatalogueSprite SOUNDS[] = {
+    {"line_clear_1", "sounds/tumbra_wobble-1.wav"}, {"line_clear_2", "sounds/tumbra_wobble-2.wav"},
+    {"line_clear_4", "sounds/tumbra_wobble-4.wav"}, {"place_1", "sounds/tumbra_place-1.wav"},
+    {"place_2", "sounds/tumbra_place-2.wav"},       {"place_3", "sounds/tumbra_place-3.wav"},
+};
+
+constexpr const char* MUSIC_LABELS[] = {"tumbra_music_main", "tumbra_music_title", "tumbra_music_gameover"};
+
+// The game's sprites, sounds and music, as the build made them in the
+// run-time folder, loaded through the real catalogue.
 class AssetCatalogueTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / "sprites",
-                                                  workDir / "sprites");
+        for (const char* folder : {"sprites", "sounds"}) {
+            std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder,
+                                                      workDir / folder);
+        }
         startLog();
         ResourceManager::getInstance().startUp();
         loadAssets();
@@ -128,6 +138,34 @@ TEST_F(AssetCatalogueTest, EverySpriteLoadsInCatalogueOrderWithItsSummaryLineOnl
         }
     }
     EXPECT_THAT(loaderLines, ElementsAreArray(expected));
+}
+
+TEST_F(AssetCatalogueTest, SoundsLoadAsSoundsAndMusicAsMusicUnderTheirLabels) {
+    ResourceManager& resources = ResourceManager::getInstance();
+    EXPECT_EQ(resources.getSoundCount(), 6);
+    EXPECT_EQ(resources.getMusicCount(), 3);
+    std::vector<std::string> expected;
+    for (const CatalogueSprite& entry : SOUNDS) {
+        SCOPED_TRACE(entry.label);
+        EXPECT_NE(resources.getSound(entry.label), nullptr);
+        EXPECT_EQ(resources.getMusic(entry.label), nullptr);
+        expected.push_back("ResourceManager::loadSound(): Loaded sound '" + std::string(entry.label) +
+                           "' from file '" + entry.fileName + "'.");
+    }
+    for (const char* label : MUSIC_LABELS) {
+        SCOPED_TRACE(label);
+        EXPECT_NE(resources.getMusic(label), nullptr);
+        EXPECT_EQ(resources.getSound(label), nullptr);
+    }
+    // Each sound from its own file, in catalogue order.
+    std::vector<std::string> loaded;
+    for (const std::string& line : logLines()) {
+        if (messageOf(line).rfind("ResourceManager::loadSound(): Loaded", 0) == 0) {
+            loaded.push_back(messageOf(line));
+        }
+    }
+    EXPECT_THAT(loaded, ElementsAreArray(expected));
+    EXPECT_FALSE(logContains("Unable to load")) << "an audio file failed to load";
 }
 
 TEST_F(AssetCatalogueTest, TileIsOnePlayfieldCell) {

@@ -1,0 +1,97 @@
+#include "GameEvents.h"
+
+#include "Grid.h"
+#include "Tetronimo.h"
+#include "Tile.h"
+#include "game/PlayfieldSupport.h"
+#include "support/GameTest.h"
+
+#include <gmock/gmock.h>
+
+namespace lx::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(GameEventsTest, TypeNamesAndPayloads) {
+    EXPECT_EQ(EventTetronimoPlaced().getType(), "tetronimo_placed");
+    EXPECT_EQ(EventClearLine(23.5f).getType(), "clear_line");
+    EXPECT_EQ(EventLineDown(23.5f).getType(), "down_line");
+    EXPECT_EQ(EventScore(300, 2).getType(), "score");
+    EXPECT_EQ(EventLevel(4).getType(), "level");
+    EXPECT_EQ(EventStart(7).getType(), "start");
+    EXPECT_EQ(EventLose().getType(), "lose");
+    EXPECT_EQ(EventEnd().getType(), "end");
+
+    EXPECT_FLOAT_EQ(EventClearLine(23.5f).getLineY(), 23.5f);
+    EXPECT_FLOAT_EQ(EventLineDown(-1.0f).getLineY(), -1.0f);
+    EXPECT_EQ(EventScore(300, 2).getPoints(), 300);
+    EXPECT_EQ(EventScore(300, 2).getLines(), 2);
+    EXPECT_EQ(EventLevel(4).getLevel(), 4);
+    EXPECT_EQ(EventStart(7).getLevel(), 7);
+
+    EventTetronimoPlaced placed;
+    EXPECT_THAT(placed.getTiles(), ::testing::Each(nullptr));
+    auto* marker = reinterpret_cast<Tile*>(&placed);
+    placed.setTile(2, marker);
+    EXPECT_THAT(placed.getTiles(), ElementsAre(nullptr, nullptr, marker, nullptr));
+}
+
+TEST(GameEventsTest, BasePointsByRowsCleared) {
+    const std::pair<int, int> cases[] = {{0, 0},    {1, 100}, {2, 300}, {3, 500},
+                                         {4, 1000}, {5, -1},  {-1, -1}, {100, -1}};
+    for (const auto& [rows, points] : cases) {
+        EXPECT_EQ(basePoints(rows), points) << rows << " rows";
+    }
+}
+
+class GameEventsDeliveryTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startEngine();
+    }
+};
+
+TEST_F(GameEventsDeliveryTest, LockSendsClearsThenDropsThenScoreThenLose) {
+    auto* grid = new Grid;
+    auto* listener = new EventListener(&audio);
+    // Rows 0 and 1 lack only column 0; a vertical I from row -2 fills it.
+    placeTiles(*grid, 0, {".TTTTTTTTT", ".SSSSSSSSS"});
+    lockPiece(*grid, I_PIECE, {{0, -1}, {0, -2}, {0, 0}, {0, 1}});
+
+    // Both rows go before anything moves; the two tiles above the well come
+    // down into rows 0 and 1, so the top row is taken.
+    EXPECT_THAT(listener->notes,
+                ElementsAre("clear_line 3.5 (audio 0)", "clear_line 4.5 (audio 0)", "down_line 3.5 (audio 0)",
+                            "down_line 4.5 (audio 0)", "score 300 2 (audio 0)", "lose (audio 0)",
+                            "tetronimo_placed (audio 3)"));
+    EXPECT_EQ(tableText(*grid), tablePicture({{0, "I........."}, {1, "I........."}}));
+    passes(1);
+    EXPECT_EQ(tilesInWell(*grid), tableText(*grid));
+}
+
+TEST_F(GameEventsDeliveryTest, NextPiecesTilesMoveDownWithTheClearedRows) {
+    std::srand(3);
+    auto* piece = new Tetronimo;
+    auto* grid = new Grid;
+    // An I piece lying at the spawn point, dropped into the gap of a row.
+    piece->respawn(I_PIECE);
+    placeTiles(*grid, 24, {"ZZZZ....ZZ"});
+    const int nextType = piece->getSequence().at(0);
+    tap(UP_ARROW);
+
+    EXPECT_EQ(tableText(*grid), tablePicture({}));
+    const std::array<Tile*, 4>& next = piece->getTiles();
+    for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
+        const Tile* tile = next[static_cast<std::size_t>(slot)];
+        const lx::Vector spawned = Tetronimo::spawnPoint() + lx::Vector(2.0f * shapeOffset(slot, nextType).x,
+                                                                        shapeOffset(slot, nextType).y);
+        EXPECT_EQ(tile->getTileType(), nextType);
+        // One row cleared: the new piece stands one row lower than it spawned.
+        EXPECT_EQ(tile->getPosition(), spawned + lx::Vector(0, 1)) << "slot " << slot;
+    }
+}
+
+} // namespace
+} // namespace lx::test

@@ -1,0 +1,287 @@
+#include "PieceRules.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Cell {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Cell, Cell) = default;
+};
+
+Cell cellOf(lx::Vector offset) { return {static_cast<int>(offset.x), static_cast<int>(offset.y)}; }
+
+std::array<Cell, PIECE_SLOTS> shapeOf(int pieceType, int rotation = 0) {
+    std::array<Cell, PIECE_SLOTS> cells{};
+    for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
+        cells[static_cast<std::size_t>(slot)] = cellOf(rotateOffset(slot, pieceType, rotation));
+    }
+    return cells;
+}
+
+TEST(PieceRulesTest, ShapesInSpawnOrientationSlotBySlot) {
+    using Shape = std::array<Cell, PIECE_SLOTS>;
+    const std::array<Shape, 7> expected{{
+        {{{0, 0}, {-1, 0}, {1, 0}, {2, 0}}},   // I
+        {{{0, 0}, {0, -1}, {1, -1}, {1, 0}}},  // O
+        {{{0, 0}, {-1, -1}, {-1, 0}, {1, 0}}}, // J
+        {{{0, 0}, {-1, 0}, {1, 0}, {1, -1}}},  // L
+        {{{0, 0}, {-1, 0}, {0, -1}, {1, 0}}},  // T
+        {{{0, 0}, {-1, 0}, {0, -1}, {1, -1}}}, // S
+        {{{0, 0}, {-1, -1}, {0, -1}, {1, 0}}}, // Z
+    }};
+    for (int type = 1; type <= 7; ++type) {
+        SCOPED_TRACE(type);
+        for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
+            EXPECT_EQ(cellOf(shapeOffset(slot, type)),
+                      expected[static_cast<std::size_t>(type - 1)][static_cast<std::size_t>(slot)]);
+        }
+    }
+}
+
+TEST(PieceRulesTest, UnknownTypesAndSlotsLieAtThePivot) {
+    for (const int type : {0, 8, 14, -2, -3, 99}) {
+        for (int slot = -1; slot <= PIECE_SLOTS; ++slot) {
+            EXPECT_EQ(cellOf(shapeOffset(slot, type)), (Cell{0, 0})) << "type " << type << " slot " << slot;
+        }
+    }
+    for (const int slot : {-1, 4, 100}) {
+        EXPECT_EQ(cellOf(shapeOffset(slot, 1)), (Cell{0, 0})) << "slot " << slot;
+        EXPECT_EQ(cellOf(rotateOffset(slot, 5, 1)), (Cell{0, 0})) << "slot " << slot;
+    }
+}
+
+TEST(PieceRulesTest, RotationStatesTurnClockwiseOnTheScreen) {
+    // The T piece's slot 1 (left of the pivot) goes above, right, below.
+    EXPECT_EQ(cellOf(rotateOffset(1, 5, 0)), (Cell{-1, 0}));
+    EXPECT_EQ(cellOf(rotateOffset(1, 5, 1)), (Cell{0, -1}));
+    EXPECT_EQ(cellOf(rotateOffset(1, 5, 2)), (Cell{1, 0}));
+    EXPECT_EQ(cellOf(rotateOffset(1, 5, 3)), (Cell{0, 1}));
+    // Its extra cell, above the pivot at spawn, is on the right in state 1.
+    EXPECT_EQ(cellOf(rotateOffset(2, 5, 1)), (Cell{1, 0}));
+
+    for (int type = 1; type <= 7; ++type) {
+        for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
+            const Cell spawn = cellOf(shapeOffset(slot, type));
+            EXPECT_EQ(cellOf(rotateOffset(slot, type, 1)), (Cell{-spawn.y, spawn.x}));
+            EXPECT_EQ(cellOf(rotateOffset(slot, type, 2)), (Cell{-spawn.x, -spawn.y}));
+            EXPECT_EQ(cellOf(rotateOffset(slot, type, 3)), (Cell{spawn.y, -spawn.x}));
+        }
+        for (const int state : {-1, 4, 7}) {
+            EXPECT_THAT(shapeOf(type, state), ::testing::Each(Cell{0, 0})) << "state " << state;
+        }
+        EXPECT_EQ(cellOf(rotateOffset(0, type, 2)), (Cell{0, 0}));
+    }
+}
+
+TEST(PieceRulesTest, TurnedStateWrapsBothWays) {
+    EXPECT_EQ(turnedState(0, 1), 1);
+    EXPECT_EQ(turnedState(3, 1), 0);
+    EXPECT_EQ(turnedState(0, -1), 3);
+    EXPECT_EQ(turnedState(2, -1), 1);
+}
+
+// The translation a turn from state `from` to `to` tries at `test`.
+Cell kick(int test, int from, int to, int pieceType) {
+    const lx::Vector a = kickOffset(test, from, pieceType);
+    const lx::Vector b = kickOffset(test, to, pieceType);
+    return {static_cast<int>(a.x - b.x), static_cast<int>(a.y - b.y)};
+}
+
+std::vector<Cell> kicks(int from, int to, int pieceType) {
+    std::vector<Cell> tried;
+    for (int test = 0; test < KICK_TESTS; ++test) {
+        tried.push_back(kick(test, from, to, pieceType));
+    }
+    return tried;
+}
+
+TEST(PieceRulesTest, KickTablesByFamily) {
+    using Row = std::array<Cell, KICK_TESTS>;
+    const std::array<Row, 4> jlstz{{
+        {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+        {{{0, 0}, {1, 0}, {1, 1}, {0, -2}, {1, -2}}},
+        {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+        {{{0, 0}, {-1, 0}, {-1, 1}, {0, -2}, {-1, -2}}},
+    }};
+    const std::array<Row, 4> i{{
+        {{{0, 0}, {-1, 0}, {2, 0}, {-1, 0}, {2, 0}}},
+        {{{-1, 0}, {0, 0}, {0, 0}, {0, -1}, {0, 2}}},
+        {{{-1, -1}, {1, -1}, {-2, -1}, {1, 0}, {-2, 0}}},
+        {{{0, -1}, {0, -1}, {0, -1}, {0, 1}, {0, -2}}},
+    }};
+    const std::array<Cell, 4> o{{{0, 0}, {0, 1}, {-1, 1}, {-1, 0}}};
+    for (int state = 0; state < ROTATION_STATES; ++state) {
+        for (int test = 0; test < KICK_TESTS; ++test) {
+            SCOPED_TRACE(testing::Message() << "state " << state << " test " << test);
+            const auto s = static_cast<std::size_t>(state);
+            const auto t = static_cast<std::size_t>(test);
+            EXPECT_EQ(cellOf(kickOffset(test, state, 1)), i[s][t]);
+            EXPECT_EQ(cellOf(kickOffset(test, state, 2)), o[s]);
+            // Every type but I and O, the unknown ones included, uses the
+            // common table.
+            for (const int type : {3, 4, 5, 6, 7, 0, 9}) {
+                EXPECT_EQ(cellOf(kickOffset(test, state, type)), jlstz[s][t]) << "type " << type;
+            }
+        }
+    }
+}
+
+TEST(PieceRulesTest, TurnsTryTheirKicksInOrder) {
+    // A T piece turned clockwise from spawn: in place, left, left and up,
+    // two down, left and two down.
+    EXPECT_EQ(kicks(0, 1, 5), (std::vector<Cell>{{0, 0}, {-1, 0}, {-1, -1}, {0, 2}, {-1, 2}}));
+    // Back from state 3 to spawn, the first kick pushes the piece away from
+    // the right wall, one cell left.
+    EXPECT_EQ(kick(1, 3, 0, 5), (Cell{-1, 0}));
+    // The I piece turned clockwise from spawn moves its pivot one cell right.
+    EXPECT_EQ(kick(0, 0, 1, 1), (Cell{1, 0}));
+    // The O piece's translation undoes its turn about a corner tile.
+    for (int state = 0; state < ROTATION_STATES; ++state) {
+        const int next = turnedState(state, 1);
+        std::array<Cell, PIECE_SLOTS> before = shapeOf(2, state);
+        std::array<Cell, PIECE_SLOTS> after = shapeOf(2, next);
+        const Cell shift = kick(0, state, next, 2);
+        for (Cell& cell : after) {
+            cell = {cell.x + shift.x, cell.y + shift.y};
+        }
+        auto byPosition = [](Cell a, Cell b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+        std::sort(before.begin(), before.end(), byPosition);
+        std::sort(after.begin(), after.end(), byPosition);
+        EXPECT_EQ(after, before) << "from state " << state;
+    }
+}
+
+TEST(PieceRulesTest, PreviewPicturesRowByRow) {
+    struct Case {
+        int type;
+        std::array<const char*, PREVIEW_ROWS> rows;
+    };
+    const Case cases[] = {
+        {1, {"[]", "[]", "[]", "[]"}},
+        {2, {"", "[][]", "[][]", ""}},
+        {3, {"  []", "  []", "[][]", ""}},
+        {4, {"[]  ", "[]  ", "[][]", ""}},
+        {5, {"", "  []  ", "[][][]", ""}},
+        {6, {"", "  [][]", "[][]  ", ""}},
+        {7, {"", "[][]  ", "  [][]", ""}},
+        {0, {"", "", "", ""}},
+        {8, {"", "", "", ""}},
+        {-2, {"", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        // Rows left over from an earlier picture are emptied first.
+        std::string row1 = "old";
+        std::string row2 = "old";
+        std::string row3 = "old";
+        std::string row4 = "old";
+        previewRows(c.type, row1, row2, row3, row4);
+        EXPECT_EQ(row1, c.rows[0]);
+        EXPECT_EQ(row2, c.rows[1]);
+        EXPECT_EQ(row3, c.rows[2]);
+        EXPECT_EQ(row4, c.rows[3]);
+    }
+}
+
+// The bag that seven values of rand() make, in drawing order.
+std::vector<int> drawnBag(const std::array<int, 7>& values) {
+    std::vector<int> left{1, 2, 3, 4, 5, 6, 7};
+    std::vector<int> drawn;
+    for (int n = 7; n > 1; --n) {
+        const auto index = static_cast<std::size_t>(values[static_cast<std::size_t>(7 - n)] % n);
+        drawn.push_back(left[index]);
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    drawn.push_back(left.front());
+    return drawn;
+}
+
+std::array<int, 7> nextRandValues() {
+    std::array<int, 7> values{};
+    for (int& value : values) {
+        value = std::rand();
+    }
+    return values;
+}
+
+std::vector<int> entries(const PieceSequence& sequence, int first, int count) {
+    std::vector<int> found;
+    for (int i = first; i < first + count; ++i) {
+        found.push_back(sequence.at(i));
+    }
+    return found;
+}
+
+std::vector<int> reversed(std::vector<int> bag) {
+    std::reverse(bag.begin(), bag.end());
+    return bag;
+}
+
+TEST(PieceRulesTest, BagsAreStoredInReverseOrderOfDrawingAtSevenValuesEach) {
+    for (const unsigned int seed : {1u, 7u, 2026u}) {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        const std::array<int, 7> first = nextRandValues();
+        const std::array<int, 7> second = nextRandValues();
+        const std::array<int, 7> third = nextRandValues();
+        const int afterThreeBags = std::rand();
+
+        std::srand(seed);
+        PieceSequence sequence;
+        sequence.fillBags(true);
+        EXPECT_EQ(entries(sequence, 0, 7), reversed(drawnBag(first)));
+        EXPECT_EQ(entries(sequence, 7, 7), reversed(drawnBag(second)));
+
+        // Six pieces leave the second bag in place and draw nothing.
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(sequence.nextType(), reversed(drawnBag(first))[static_cast<std::size_t>(i)]);
+        }
+        EXPECT_EQ(sequence.at(7), reversed(drawnBag(second))[6]);
+        EXPECT_EQ(sequence.at(8), 0);
+        // The seventh empties the second half, which is refilled at once.
+        EXPECT_EQ(sequence.nextType(), reversed(drawnBag(first))[6]);
+        EXPECT_EQ(entries(sequence, 0, 7), reversed(drawnBag(second)));
+        EXPECT_EQ(entries(sequence, 7, 7), reversed(drawnBag(third)));
+        EXPECT_EQ(std::rand(), afterThreeBags) << "a bag drew other than seven values";
+
+        // Without the flag only the second half is drawn.
+        std::srand(seed);
+        PieceSequence single;
+        single.fillBags(false);
+        EXPECT_EQ(entries(single, 0, 7), std::vector<int>(7, 0));
+        EXPECT_EQ(entries(single, 7, 7), reversed(drawnBag(first)));
+        EXPECT_EQ(std::rand(), second[0]);
+    }
+}
+
+TEST(PieceRulesTest, EveryBagIsAPermutationAndNoTypeComesThreeTimesRunning) {
+    for (const unsigned int seed : {1u, 2u, 3u, 42u, 1767268800u}) {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        PieceSequence sequence;
+        sequence.fillBags(true);
+        std::vector<int> dealt;
+        for (int i = 0; i < 7 * 200; ++i) {
+            dealt.push_back(sequence.nextType());
+        }
+        for (std::size_t bag = 0; bag < dealt.size(); bag += 7) {
+            std::vector<int> pieces(dealt.begin() + static_cast<std::ptrdiff_t>(bag),
+                                    dealt.begin() + static_cast<std::ptrdiff_t>(bag + 7));
+            std::sort(pieces.begin(), pieces.end());
+            ASSERT_EQ(pieces, (std::vector<int>{1, 2, 3, 4, 5, 6, 7})) << "bag from piece " << bag;
+        }
+        for (std::size_t i = 2; i < dealt.size(); ++i) {
+            ASSERT_FALSE(dealt[i] == dealt[i - 1] && dealt[i] == dealt[i - 2]) << "piece " << i;
+        }
+    }
+}
+
+} // namespace

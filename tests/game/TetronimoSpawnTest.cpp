@@ -1,0 +1,155 @@
+#include "Tetronimo.h"
+
+#include "HeldPiece.h"
+#include "PieceRules.h"
+#include "Queue.h"
+#include "Tile.h"
+#include "support/GameTest.h"
+#include "world/WorldManager.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+namespace lx::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The first piece a seed deals: the first entry of its first bag.
+int firstPieceOf(unsigned int seed) {
+    std::srand(seed);
+    PieceSequence sequence;
+    sequence.fillBags(true);
+    return sequence.at(0);
+}
+
+unsigned int seedDealingFirst(int pieceType) {
+    unsigned int seed = 1;
+    while (firstPieceOf(seed) != pieceType) {
+        ++seed;
+    }
+    return seed;
+}
+
+class TetronimoSpawnTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startEngine();
+    }
+
+    static std::vector<Vector> tilePositions(const Tetronimo& piece) {
+        std::vector<Vector> positions;
+        for (const Tile* tile : piece.getTiles()) {
+            positions.push_back(tile->getPosition());
+        }
+        return positions;
+    }
+};
+
+TEST_F(TetronimoSpawnTest, ConstructionDealsTheFirstPieceAndFillsTheQueueFromFourteenValues) {
+    const unsigned int seed = 2026;
+    std::srand(seed);
+    PieceSequence expected;
+    expected.fillBags(true);
+    const int afterConstruction = std::rand();
+
+    std::srand(seed);
+    auto* piece = new Tetronimo;
+    EXPECT_EQ(std::rand(), afterConstruction) << "construction drew other than fourteen values";
+
+    EXPECT_EQ(piece->getType(), "Tetronimo");
+    EXPECT_EQ(piece->getSolidness(), INTANGIBLE);
+    EXPECT_EQ(piece->getPosition(), Vector(43, 0.5f));
+    EXPECT_EQ(piece->getAltitude(), 2);
+    EXPECT_EQ(piece->getAnimation().getSprite(), nullptr);
+
+    const int first = expected.nextType();
+    for (const Tile* tile : piece->getTiles()) {
+        EXPECT_EQ(tile->getTileType(), first);
+        EXPECT_EQ(tile->getSolidness(), INTANGIBLE);
+    }
+    for (int i = 0; i < SEQUENCE_LENGTH; ++i) {
+        EXPECT_EQ(piece->getSequence().at(i), expected.at(i)) << "entry " << i;
+    }
+    // The queue shows the next five, the hold nothing yet.
+    ASSERT_EQ(countOfType("Queue"), 1);
+    ASSERT_EQ(countOfType("HeldPiece"), 1);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(piece->getQueue()->nextType(k), expected.at(k)) << "place " << k;
+    }
+    EXPECT_EQ(piece->getHeldPiece()->getHeldType(), 0);
+
+    EXPECT_EQ(piece->getRotation(), 0);
+    EXPECT_EQ(piece->getStepCounter(), 0);
+    EXPECT_EQ(piece->getLevel(), 1);
+    EXPECT_EQ(piece->getDropSpeed(), 1);
+    EXPECT_FALSE(piece->isLanded());
+    EXPECT_TRUE(piece->canHoldPiece());
+    EXPECT_TRUE(piece->isGhostOn());
+    EXPECT_EQ(piece->getHeldType(), 0);
+    EXPECT_THAT(piece->getGhostTiles(), ::testing::Each(nullptr));
+    // No ghost yet: the only tiles are the piece's four.
+    EXPECT_EQ(countOfType("Tile"), 4);
+}
+
+TEST_F(TetronimoSpawnTest, TilesAreCreatedSlotBySlotWithTheirLogLines) {
+    std::srand(seedDealingFirst(T_PIECE));
+    new Tetronimo;
+    std::vector<std::string> creations;
+    for (const std::string& line : logLines()) {
+        const std::string message = messageOf(line);
+        if (message.find("Creating tile") != std::string::npos) {
+            creations.push_back(message);
+        }
+    }
+    EXPECT_THAT(creations, ElementsAre("Tile::Tile(): Creating tile at (43.000000, 0.500000)",
+                                       "Tetronimo::Tetronimo(): Creating tile 0 at (43.000000, 0.500000)",
+                                       "Tile::Tile(): Creating tile at (41.000000, 0.500000)",
+                                       "Tetronimo::Tetronimo(): Creating tile 1 at (41.000000, 0.500000)",
+                                       "Tile::Tile(): Creating tile at (43.000000, -0.500000)",
+                                       "Tetronimo::Tetronimo(): Creating tile 2 at (43.000000, -0.500000)",
+                                       "Tile::Tile(): Creating tile at (45.000000, 0.500000)",
+                                       "Tetronimo::Tetronimo(): Creating tile 3 at (45.000000, 0.500000)"));
+    // The piece, its four tiles, then the hold and the queue panels.
+    const ObjectList objects = WorldManager::getInstance().copyObjects();
+    std::vector<std::string> types;
+    for (int i = 0; i < objects.getCount(); ++i) {
+        types.push_back(objects.at(i)->getType());
+    }
+    EXPECT_THAT(types, ElementsAre("Tetronimo", "Tile", "Tile", "Tile", "Tile", "HeldPiece", "Queue"));
+}
+
+TEST_F(TetronimoSpawnTest, NewPiecesStandAtTheSpawnPoint) {
+    std::srand(seedDealingFirst(I_PIECE));
+    const auto* lying = new Tetronimo;
+    EXPECT_THAT(tilePositions(*lying),
+                ElementsAre(Vector(43, 0.5f), Vector(41, 0.5f), Vector(45, 0.5f), Vector(47, 0.5f)));
+
+    std::srand(seedDealingFirst(O_PIECE));
+    const auto* square = new Tetronimo;
+    EXPECT_THAT(tilePositions(*square),
+                ElementsAre(Vector(43, 0.5f), Vector(43, -0.5f), Vector(45, -0.5f), Vector(45, 0.5f)));
+}
+
+TEST_F(TetronimoSpawnTest, RespawnReplacesTheTilesAtTheSpawnPoint) {
+    std::srand(seedDealingFirst(S_PIECE));
+    auto* piece = new Tetronimo;
+    const std::array<Tile*, 4> old = piece->getTiles();
+    piece->respawn(Z_PIECE);
+    EXPECT_EQ(piece->getRotation(), 0);
+    EXPECT_THAT(tilePositions(*piece),
+                ElementsAre(Vector(43, 0.5f), Vector(41, -0.5f), Vector(43, -0.5f), Vector(45, 0.5f)));
+    for (const Tile* tile : piece->getTiles()) {
+        EXPECT_EQ(tile->getTileType(), Z_PIECE);
+        EXPECT_EQ(tile->getSolidness(), INTANGIBLE);
+    }
+    passes(1);
+    for (const Object* object : objectsOfType("Tile")) {
+        EXPECT_THAT(old, ::testing::Not(::testing::Contains(object)));
+    }
+}
+
+} // namespace
+} // namespace lx::test
