@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace lx::test {
 namespace {
 
@@ -58,6 +60,12 @@ TEST_F(GameEventsDeliveryTest, LockSendsClearsThenDropsThenScoreThenLose) {
     auto* listener = new EventListener(&audio);
     // Rows 0 and 1 lack only column 0; a vertical I from row -2 fills it.
     placeTiles(*grid, 0, {".TTTTTTTTT", ".SSSSSSSSS"});
+    const std::vector<Object*> placed = objectsOfType("Tile");
+    const auto* rowZero =
+        static_cast<const Tile*>(*std::find_if(placed.begin(), placed.end(), [](Object* tile) {
+            return static_cast<Tile*>(tile)->getTileType() == T_PIECE;
+        }));
+    ASSERT_EQ(rowZero->getPosition().y, 3.5f);
     lockPiece(*grid, I_PIECE, {{0, -1}, {0, -2}, {0, 0}, {0, 1}});
 
     // Both rows go before anything moves; the two tiles above the well come
@@ -67,8 +75,12 @@ TEST_F(GameEventsDeliveryTest, LockSendsClearsThenDropsThenScoreThenLose) {
                             "down_line 4.5 (audio 0)", "score 300 2 (audio 0)", "lose (audio 0)",
                             "tetronimo_placed (audio 3)"));
     EXPECT_EQ(tableText(*grid), tablePicture({{0, "I........."}, {1, "I........."}}));
+    // A cleared tile goes on receiving events until the world removes it: it
+    // moved down with the second row's drop.
+    EXPECT_EQ(rowZero->getPosition().y, 4.5f);
     passes(1);
     EXPECT_EQ(tilesInWell(*grid), tableText(*grid));
+    EXPECT_EQ(countOfType("Tile"), 68 + 2);
 }
 
 TEST_F(GameEventsDeliveryTest, NextPiecesTilesMoveDownWithTheClearedRows) {
