@@ -1,0 +1,441 @@
+// Whole games played by the bot, with what must always hold checked in every
+// pass. LX_SOAK_GAMES sets the number of games (20 by default), LX_SOAK_SEED
+// the seeds, and LX_SOAK_KEEP_GOING=1 plays on past faults to count them; the
+// figures of the run are printed at its end.
+
+#include "GameEvents.h"
+#include "Grid.h"
+#include "HeldPiece.h"
+#include "InfoBox.h"
+#include "MainMenu.h"
+#include "Score.h"
+#include "Tetronimo.h"
+#include "Tile.h"
+#include "core/GameManager.h"
+#include "input/Key.h"
+#include "support/Bot.h"
+#include "support/GameTest.h"
+#include "world/EventKeyboard.h"
+#include "world/WorldManager.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The bot is compiled into this test program here: the support library lists
+// its sources one by one.
+#include "support/Bot.cpp"
+
+namespace lx::test {
+namespace {
+
+constexpr int UPPER_WALL_TILES = 2 * 4;           // both walls beside rows -3 to 0
+constexpr int WALL_TILES = 2 * 25 + GRID_COLUMNS; // both walls beside rows 1 to 25, and the floor
+constexpr int MAX_GHOST_TILES = 4;
+
+long environmentNumber(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+// The score panel's numbers worked out from the game's events alone: the
+// points table by level, the thresholds, the rows, the best score of the run.
+class ScoreOracle {
+public:
+    void onEvent(const Event& event) {
+        const std::string& type = event.getType();
+        if (type == START_EVENT) {
+            const int startLevel = static_cast<const EventStart&>(event).getLevel();
+            level = startLevel >= 1 ? startLevel : level;
+            score = 0;
+            lines = 0;
+            placements = 0;
+            active = true;
+        } else if (type == SCORE_EVENT) {
+            addPlacement(static_cast<const EventScore&>(event));
+        } else if (type == KEYBOARD_EVENT) {
+            const auto& key = static_cast<const EventKeyboard&>(event);
+            if (key.getKeyboardAction() == KEY_PRESSED && key.getKey() == ESCAPE) {
+                active = false;
+                score = 0;
+                lines = 0;
+                placements = 0;
+            }
+        }
+    }
+
+    int level = 1;
+    int score = 0;
+    int highScore = 0;
+    int lines = 0;
+    int placements = 0;
+    bool active = false;
+    std::string fault;
+
+private:
+    void addPlacement(const EventScore& placement) {
+        // Base points by rows cleared, and what one placement adds at level L:
+        // 100 -> 90 + 10 L, 300 -> 270 + 30 L, 500 -> 450 + 50 L, 1000 -> 900 + 100 L.
+        constexpr std::array<int, 5> BASE{0, 100, 300, 500, 1000};
+        const int rows = placement.getLines();
+        if (rows < 0 || rows > 4 || placement.getPoints() != BASE[static_cast<std::size_t>(rows)]) {
+            fault = "a placement of " + std::to_string(rows) + " rows scored " +
+                    std::to_string(placement.getPoints()) + " base points";
+            return;
+        }
+        score += BASE[static_cast<std::size_t>(rows)] / 10 * (9 + level);
+        highScore = std::max(highScore, score);
+        constexpr std::array<std::array<int, 2>, 9> THRESHOLDS{{{1000, 2},
+                                                                {3000, 3},
+                                                                {6000, 4},
+                                                                {10000, 5},
+                                                                {15000, 6},
+                                                                {21000, 7},
+                                                                {30000, 8},
+                                                                {50000, 9},
+                                                                {1000000, 10}}};
+        for (const auto& [threshold, thresholdLevel] : THRESHOLDS) {
+            if (score >= threshold && level < thresholdLevel) {
+                level = thresholdLevel;
+            }
+        }
+        lines += rows;
+        ++placements;
+    }
+};
+
+// The tiles of the world sorted by what they stand for.
+struct TileCensus {
+    int upperWalls = 0;
+    int walls = 0;
+    int pieceTiles = 0;
+    int ghosts = 0;
+    int placed = 0;
+    int placedAboveWell = 0;
+    // The placed tiles' types by cell, as the table should hold them.
+    std::array<int, GRID_ROWS * GRID_COLUMNS> table{};
+    std::vector<std::string> faults;
+};
+
+bool onCellCentre(const Grid& grid, const Tile& tile) {
+    const GridCell cell = grid.cellOf(tile.getPosition());
+    return tile.getPosition() == grid.cellCentre(cell.column, cell.row);
+}
+
+std::string cellText(GridCell cell) {
+    return "(" + std::to_string(cell.column) + ", " + std::to_string(cell.row) + ")";
+}
+
+class SoakTest : public GameTest {
+protected:
+    // Everything that must hold at this moment; the first fault found, or "".
+    std::string checkWorld() {
+        if (!oracle.fault.empty()) {
+            return std::exchange(oracle.fault, {});
+        }
+        const GameObjects game = GameObjects::find();
+        if (game.menus + game.grids != 1 || game.pieces > 1) {
+            return std::to_string(game.menus) + " menus, " + std::to_string(game.grids) + " grids and " +
+                   std::to_string(game.pieces) + " pieces in the world";
+        }
+        if (std::string fault = checkScore(game); !fault.empty()) {
+            return fault;
+        }
+        if (game.menu != nullptr) {
+            return checkMenu(*game.menu);
+        }
+        return checkGame(game);
+    }
+
+    std::string checkScore(const GameObjects& game) {
+        const Score& score = *game.score;
+        if (score.getScore() != oracle.score || score.getLines() != oracle.lines ||
+            score.getLevel() != oracle.level || score.getHighScore() != oracle.highScore ||
+            score.isActive() != oracle.active) {
+            std::ostringstream text;
+            text << "score panel " << score.getScore() << " points, " << score.getLines() << " rows, level "
+                 << score.getLevel() << ", best " << score.getHighScore() << ", active " << score.isActive()
+                 << "; the events make it " << oracle.score << ", " << oracle.lines << ", " << oracle.level
+                 << ", " << oracle.highScore << ", " << oracle.active;
+            return text.str();
+        }
+        if (oracle.active && score.getLevel() < levelThisGame) {
+            return "the level fell from " + std::to_string(levelThisGame) + " to " +
+                   std::to_string(score.getLevel()) + " during a game";
+        }
+        levelThisGame = oracle.active ? score.getLevel() : 0;
+        if (game.piece != nullptr && game.piece->getLevel() != score.getLevel()) {
+            return "the piece falls at level " + std::to_string(game.piece->getLevel()) +
+                   ", the panel shows " + std::to_string(score.getLevel());
+        }
+        return {};
+    }
+
+    std::string checkMenu(const MainMenu& menu) {
+        for (const char* type : {"Tile", "Tetronimo", "Queue", "HeldPiece"}) {
+            if (countOfType(type) != 0) {
+                return std::to_string(countOfType(type)) + " objects of type " + type + " left on the menu";
+            }
+        }
+        if (countOfType("TitleTumbra") != 1 || countOfType("TitleLX") != 1) {
+            return "the menu does not have exactly one of each banner";
+        }
+        if (menu.getHighScore() != oracle.highScore) {
+            return "the menu shows the high score " + std::to_string(menu.getHighScore()) + ", not " +
+                   std::to_string(oracle.highScore);
+        }
+        const InfoBox* info = the<InfoBox>("InfoBox");
+        if (info == nullptr || info->isVisible()) {
+            return "the info box shows on the menu";
+        }
+        return {};
+    }
+
+    std::string checkGame(const GameObjects& game) {
+        const Grid& grid = *game.grid;
+        if (countOfType("Queue") != 1 || countOfType("HeldPiece") != 1) {
+            return "a game without exactly one next-piece panel and one held panel";
+        }
+        const InfoBox* info = the<InfoBox>("InfoBox");
+        if (info == nullptr || !info->isVisible() || info->isGameLost() != (game.piece == nullptr)) {
+            return "the info box does not match the game: piece " + std::to_string(game.piece != nullptr);
+        }
+        const Tetronimo* piece = game.piece;
+        TileCensus census = takeCensus(grid, piece);
+        if (!census.faults.empty()) {
+            return census.faults.front();
+        }
+        if (census.upperWalls != UPPER_WALL_TILES || census.walls != WALL_TILES) {
+            return "the border has " + std::to_string(census.upperWalls) + " upper wall tiles and " +
+                   std::to_string(census.walls) + " wall and floor tiles";
+        }
+        if (census.ghosts > MAX_GHOST_TILES || census.pieceTiles != (piece != nullptr ? PIECE_SLOTS : 0)) {
+            return std::to_string(census.pieceTiles) + " tiles of the falling piece and " +
+                   std::to_string(census.ghosts) + " ghost tiles";
+        }
+        const int tiles = countOfType("Tile");
+        if (tiles != UPPER_WALL_TILES + WALL_TILES + census.placed + census.pieceTiles + census.ghosts) {
+            return std::to_string(tiles) + " tiles in the world, " + std::to_string(census.placed) +
+                   " placed";
+        }
+        if (census.placed != PIECE_SLOTS * oracle.placements - GRID_COLUMNS * oracle.lines) {
+            return std::to_string(census.placed) + " placed tiles after " +
+                   std::to_string(oracle.placements) + " placements and " + std::to_string(oracle.lines) +
+                   " rows cleared";
+        }
+        if (census.placedAboveWell > 0 && piece != nullptr) {
+            return "a placed tile above the well while the game goes on";
+        }
+        for (int row = 0; row < GRID_ROWS; ++row) {
+            for (int column = 0; column < GRID_COLUMNS; ++column) {
+                if (grid.cellType(column, row) !=
+                    census.table[static_cast<std::size_t>(row * GRID_COLUMNS + column)]) {
+                    return "the table says cell " + cellText({column, row}) + " holds type " +
+                           std::to_string(grid.cellType(column, row)) + ", the tiles there say " +
+                           std::to_string(
+                               census.table[static_cast<std::size_t>(row * GRID_COLUMNS + column)]) +
+                           "\n" + tableText(grid);
+                }
+            }
+        }
+        return piece != nullptr ? checkPiece(grid, *piece) : std::string();
+    }
+
+    TileCensus takeCensus(const Grid& grid, const Tetronimo* piece) {
+        TileCensus census;
+        const std::array<Tile*, 4> noTiles{};
+        const std::array<Tile*, 4>& pieceTiles = piece != nullptr ? piece->getTiles() : noTiles;
+        const std::array<Tile*, 4>& ghostTiles = piece != nullptr ? piece->getGhostTiles() : noTiles;
+        for (Object* object : objectsOfType("Tile")) {
+            const auto* tile = static_cast<const Tile*>(object);
+            const int type = tile->getTileType();
+            if (!onCellCentre(grid, *tile)) {
+                census.faults.push_back("a tile of type " + std::to_string(type) +
+                                        " off the cells of the well");
+            } else if (type == UPPER_WALL_TILE) {
+                ++census.upperWalls;
+            } else if (type == WALL_TILE) {
+                ++census.walls;
+            } else if (isGhostType(type)) {
+                ++census.ghosts;
+                if (std::find(ghostTiles.begin(), ghostTiles.end(), tile) == ghostTiles.end()) {
+                    census.faults.push_back("a ghost tile that belongs to no piece");
+                }
+            } else if (std::find(pieceTiles.begin(), pieceTiles.end(), tile) != pieceTiles.end()) {
+                ++census.pieceTiles;
+            } else if (type >= 1 && type <= PIECE_TYPES) {
+                recordPlaced(grid, *tile, census);
+            } else {
+                census.faults.push_back("a tile of type " + std::to_string(type));
+            }
+        }
+        return census;
+    }
+
+    static void recordPlaced(const Grid& grid, const Tile& tile, TileCensus& census) {
+        ++census.placed;
+        if (tile.getSolidness() != PASSABLE) {
+            census.faults.push_back("a placed tile that does not stop pieces");
+        }
+        const GridCell cell = grid.cellOf(tile.getPosition());
+        if (!Grid::insideTable(cell)) {
+            ++census.placedAboveWell;
+            if (cell.row >= 0) {
+                census.faults.push_back("a placed tile outside the well at " + cellText(cell));
+            }
+            return;
+        }
+        int& recorded = census.table[static_cast<std::size_t>(cell.row * GRID_COLUMNS + cell.column)];
+        if (recorded != EMPTY_TILE) {
+            census.faults.push_back("two placed tiles in cell " + cellText(cell));
+        }
+        recorded = tile.getTileType();
+    }
+
+    // The falling piece: four live tiles of one type inside the well's
+    // columns, clear of the stack, and its ghost where it would land.
+    std::string checkPiece(const Grid& grid, const Tetronimo& piece) {
+        const int type = piece.getTiles()[0]->getTileType();
+        std::set<std::pair<int, int>> cells;
+        for (const Tile* tile : piece.getTiles()) {
+            const GridCell cell = grid.cellOf(tile->getPosition());
+            if (tile->getTileType() != type || type < 1 || type > PIECE_TYPES ||
+                tile->getSolidness() != INTANGIBLE) {
+                return "the falling piece's tiles are not four tiles of one piece type";
+            }
+            if (cell.column < 0 || cell.column >= GRID_COLUMNS || cell.row < -4 || cell.row >= GRID_ROWS) {
+                std::string text = "a tile of the falling piece outside the well at " + cellText(cell) +
+                                   "; piece type " + std::to_string(type) + ", rotation " +
+                                   std::to_string(piece.getRotation()) + ", cells";
+                for (const Tile* t : piece.getTiles()) {
+                    text += " " + cellText(grid.cellOf(t->getPosition()));
+                }
+                return text;
+            }
+            if (grid.cellType(cell.column, cell.row) != EMPTY_TILE) {
+                return "the falling piece overlaps the stack at " + cellText(cell);
+            }
+            cells.insert({cell.column, cell.row});
+        }
+        if (cells.size() != PIECE_SLOTS) {
+            return "two tiles of the falling piece share a cell";
+        }
+        return checkGhost(grid, piece, cells);
+    }
+
+    static std::string checkGhost(const Grid& grid, const Tetronimo& piece,
+                                  const std::set<std::pair<int, int>>& pieceCells) {
+        const auto& ghosts = piece.getGhostTiles();
+        const auto built =
+            std::count_if(ghosts.begin(), ghosts.end(), [](const Tile* g) { return g != nullptr; });
+        if (!piece.isGhostOn()) {
+            return built == 0 ? std::string() : "ghost tiles while the ghost is off";
+        }
+        if (built == 0) {
+            return {}; // not built yet: the first piece of a game before its first move
+        }
+        if (built != PIECE_SLOTS) {
+            return "a ghost of " + std::to_string(built) + " tiles";
+        }
+        const auto freeBelow = [&](int drop) {
+            return std::all_of(pieceCells.begin(), pieceCells.end(), [&](const std::pair<int, int>& c) {
+                const int row = c.second + drop;
+                return row < GRID_ROWS && grid.cellType(c.first, row) == EMPTY_TILE;
+            });
+        };
+        int drop = 0;
+        while (freeBelow(drop + 1)) {
+            ++drop;
+        }
+        std::set<std::pair<int, int>> ghostCells;
+        for (const Tile* ghost : ghosts) {
+            if (ghost->getTileType() != piece.getTiles()[0]->getTileType() + GHOST_OFFSET) {
+                return "a ghost tile of another piece type";
+            }
+            const GridCell cell = grid.cellOf(ghost->getPosition());
+            ghostCells.insert({cell.column, cell.row});
+        }
+        std::set<std::pair<int, int>> landing;
+        for (const auto& [column, row] : pieceCells) {
+            landing.insert({column, row + drop});
+        }
+        if (ghostCells == landing) {
+            return {};
+        }
+        std::string text = "the ghost is not where the piece would land: piece at";
+        for (const auto& [column, row] : pieceCells) {
+            text += " " + cellText({column, row});
+        }
+        text += ", ghost at";
+        for (const auto& [column, row] : ghostCells) {
+            text += " " + cellText({column, row});
+        }
+        return text + "\n" + tableText(grid);
+    }
+
+    ScoreOracle oracle;
+    int levelThisGame = 0;
+};
+
+TEST_F(SoakTest, WholeGamesKeepTheWellTheScoreAndTheMenuInStep) {
+    const long games = environmentNumber("LX_SOAK_GAMES", 20);
+    const auto seed = static_cast<unsigned int>(environmentNumber("LX_SOAK_SEED", 2026));
+    // A long run may go on past faults to count them all; ./check stops at the first.
+    const bool keepGoing = environmentNumber("LX_SOAK_KEEP_GOING", 0) != 0;
+    startProgram(seed);
+    Bot bot(seed + 1);
+    // Long games show nothing new; more, shorter ones do.
+    bot.setPassesPerGameLimit(1500);
+    std::string firstFault;
+    std::map<std::string, long> faultsByKind;
+    PassWatcher& watcher = *new PassWatcher;
+    watcher.onEvent = [this](const Event& event) { oracle.onEvent(event); };
+    watcher.afterUpdate = [&] {
+        const std::string fault = checkWorld();
+        if (!fault.empty()) {
+            if (firstFault.empty()) {
+                firstFault = fault + "\n(in pass " + std::to_string(bot.figures().passes + 1) + ", game " +
+                             std::to_string(bot.figures().games + 1) + ")";
+            }
+            ++faultsByKind[fault.substr(0, fault.find_first_of(":(0123456789"))];
+        }
+    };
+
+    const auto started = std::chrono::steady_clock::now();
+    // No game is this long, so a stuck game fails instead of hanging.
+    const long passLimit = games * 5000;
+    while (bot.figures().games < games && bot.figures().passes < passLimit &&
+           (keepGoing || firstFault.empty()) && bot.playPass()) {
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const BotFigures& played = bot.figures();
+    std::cout << "Soak: " << played.games << " games (" << played.topOuts << " topped out, " << played.escapes
+              << " left with Escape), " << played.passes << " passes, " << played.placements
+              << " placements, " << played.rowsCleared << " rows cleared, best score " << oracle.highScore
+              << ", " << seconds << " s\n";
+    for (const auto& [kind, count] : faultsByKind) {
+        std::cout << "  fault in " << count << " passes: " << kind << "\n";
+    }
+
+    ASSERT_EQ(firstFault, "");
+    ASSERT_EQ(played.games, games);
+    EXPECT_GT(played.topOuts, 0);
+    EXPECT_GT(played.escapes, 0);
+    EXPECT_GT(played.rowsCleared, 0);
+
+    // Escape on the menu ends the program after that pass.
+    bot.quitFromMenu();
+    EXPECT_TRUE(GameManager::getInstance().isGameOver());
+    EXPECT_EQ(logLinesWith("Score::eventHandler(): ESCAPE pressed, quitting.").size(), 1u);
+}
+
+} // namespace
+} // namespace lx::test
