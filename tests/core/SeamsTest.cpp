@@ -168,5 +168,15 @@ TEST_F(SeamsTest, ProgramStartsAndStopsTheTileColoursAroundTheAssetsAndTheLoop) 
                                    "InfoBox::InfoBox()", "TileColor::shutDown()", "WorldManager::shutDown"));
 }
 
+TEST_F(SeamsTest, ProgramThatCannotStartTheEngineLeavesTheTileColoursAlone) {
+    ASSERT_EQ(GameManager::getInstance().startUp(), 0);
+    EXPECT_FALSE(startTumbra());
+    EXPECT_EQ(logLinesWith("Error starting game manager!").size(), 1u);
+    EXPECT_FALSE(TileColorManager::getInstance().isStarted());
+    EXPECT_EQ(countOfType("MainMenu"), 0);
+    stopTumbra();
+    EXPECT_FALSE(logContains("TileColor::"));
+}
+
 } // namespace
 } // namespace lx::test
