@@ -51,6 +51,7 @@ void EngineReset::freshEngine() {
     display.closeWindow();
     display.recorder = nullptr;
     display.lastColor = COLOR_NONE;
+    display.drawMode = DrawMode::BATCHED;
     display.setStarted(false);
 
     InputManager::getInstance().shutDownQuietly();
