@@ -85,7 +85,8 @@ int DisplayManager::startUp() {
         font = std::make_unique<sf::Font>();
     }
     fontLoaded = font->loadFromFile(FONT_FILE_NAME);
-    batch->prepare(fontLoaded ? font.get() : nullptr, glyphSize());
+    // Glyphs live in textures, which need the window's graphics context.
+    batch->prepare(fontLoaded && window ? font.get() : nullptr, glyphSize());
     if (!fontLoaded) {
         log.writeLog("DisplayManager::startUp(): Error loading font file '%s'.", FONT_FILE_NAME);
         return -1;
