@@ -61,4 +61,11 @@ void EngineReset::freshEngine() {
     log.setStarted(false);
 }
 
+int EngineReset::exchangeLogLevel(int level) {
+    LogManager& log = LogManager::getInstance();
+    const int previous = log.logLevel;
+    log.logLevel = level;
+    return previous;
+}
+
 } // namespace lx

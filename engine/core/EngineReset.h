@@ -8,6 +8,9 @@ namespace lx {
 class EngineReset {
 public:
     static void freshEngine();
+    // Sets the log level (so that a test can read level-3 tracing lines) and
+    // answers the one it replaced.
+    static int exchangeLogLevel(int level);
 };
 
 } // namespace lx
