@@ -5,6 +5,7 @@
 #include "core/TimeSource.h"
 #include "display/DisplayManager.h"
 #include "input/InputManager.h"
+#include "resources/AudioRecorder.h"
 #include "resources/ResourceManager.h"
 #include "resources/Sprite.h"
 #include "world/Object.h"
@@ -32,6 +33,11 @@ void EngineReset::freshEngine() {
     world.setStarted(false);
     Object::nextId = 0;
 
+    AudioRecorder::attach(nullptr);
+    if (gameReset != nullptr) {
+        gameReset();
+    }
+
     ResourceManager& resources = ResourceManager::getInstance();
     for (auto& sprite : resources.sprites) {
         sprite.reset();
@@ -50,6 +56,7 @@ void EngineReset::freshEngine() {
     DisplayManager& display = DisplayManager::getInstance();
     display.closeWindow();
     display.recorder = nullptr;
+    display.headless = false;
     display.lastColor = COLOR_NONE;
     display.drawMode = DrawMode::BATCHED;
     display.setStarted(false);
@@ -66,6 +73,13 @@ int EngineReset::exchangeLogLevel(int level) {
     const int previous = log.logLevel;
     log.logLevel = level;
     return previous;
+}
+
+void EngineReset::freshHeadlessEngine(FrameRecorder& recorder) {
+    freshEngine();
+    DisplayManager& display = DisplayManager::getInstance();
+    display.headless = true;
+    display.setRecorder(&recorder);
 }
 
 } // namespace lx

@@ -2,6 +2,8 @@
 
 namespace lx {
 
+class FrameRecorder;
+
 // A seam for tests: brings every engine manager back to the state of a fresh
 // process (no objects, ids from 0, no sprites, no sounds or music counted,
 // log closed, loop counters at zero), without a window.
@@ -11,6 +13,19 @@ public:
     // Sets the log level (so that a test can read level-3 tracing lines) and
     // answers the one it replaced.
     static int exchangeLogLevel(int level);
+
+    // A fresh engine whose display never opens a window, whatever DISPLAY
+    // says: `recorder` stands in for it, and input comes only from what the
+    // caller delivers.
+    static void freshHeadlessEngine(FrameRecorder& recorder);
+
+    // Run by freshEngine once the world's objects are gone and before the
+    // sprites are released, so that a game can reset managers of its own
+    // that share the engine's sprites. Null removes it.
+    static void setGameReset(void (*reset)()) { gameReset = reset; }
+
+private:
+    static inline void (*gameReset)() = nullptr;
 };
 
 } // namespace lx

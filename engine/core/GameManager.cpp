@@ -61,6 +61,16 @@ void GameManager::runPass() {
     sendStepEvent();
 }
 
+int GameManager::runPasses(int count) {
+    int passes = 0;
+    while (passes < count && !gameOver) {
+        runPass();
+        ++stepCount;
+        ++passes;
+    }
+    return passes;
+}
+
 void GameManager::sendStepEvent() const {
     const EventStep step(stepCount);
     // The world hands it to a copy of its list, so that objects created by

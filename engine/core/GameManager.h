@@ -28,6 +28,10 @@ public:
     // is not advanced; run() does that.
     void runPass();
 
+    // Up to `count` passes as run() makes them, counted but not timed;
+    // stops after a pass that set the game-over flag. Answers the passes run.
+    int runPasses(int count);
+
     void setGameOver(bool isGameOver = true) { gameOver = isGameOver; }
     bool isGameOver() const { return gameOver; }
     int getStepCount() const { return stepCount; }

@@ -101,6 +101,9 @@ int DisplayManager::startUp() {
 }
 
 bool DisplayManager::createWindow() {
+    if (headless) {
+        return false;
+    }
     const DisplayProbe probe;
     if (!probe.reachable()) {
         return false;

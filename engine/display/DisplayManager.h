@@ -102,6 +102,8 @@ private:
     // The colour last painted, which a value outside the table keeps.
     Color lastColor = COLOR_NONE;
     FrameRecorder* recorder = nullptr;
+    // Set by the test seam: startUp opens no window.
+    bool headless = false;
 
     friend class EngineReset;
 };

@@ -2,6 +2,7 @@
 
 #include "core/LogManager.h"
 #include "resources/AudioOutput.h"
+#include "resources/AudioRecorder.h"
 
 #include <SFML/Audio/Music.hpp>
 
@@ -21,6 +22,7 @@ int Music::loadMusic(const std::string& fileName) {
 }
 
 void Music::play(bool loop) {
+    recordAudio(AudioCall::MUSIC, AudioCall::PLAY, label, loop);
     if (!detail::audioOutputAvailable()) {
         return;
     }
@@ -30,6 +32,9 @@ void Music::play(bool loop) {
 
 // Always passed on: stopping touches no device, and a piece that is
 // streaming must stop whatever happened to the device.
-void Music::stop() { music->stop(); }
+void Music::stop() {
+    recordAudio(AudioCall::MUSIC, AudioCall::STOP, label, false);
+    music->stop();
+}
 
 } // namespace lx

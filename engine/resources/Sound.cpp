@@ -2,6 +2,7 @@
 
 #include "core/LogManager.h"
 #include "resources/AudioOutput.h"
+#include "resources/AudioRecorder.h"
 
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -24,6 +25,7 @@ int Sound::loadSound(const std::string& fileName) {
 }
 
 void Sound::play(bool loop) {
+    recordAudio(AudioCall::SOUND, AudioCall::PLAY, label, loop);
     if (!detail::audioOutputAvailable()) {
         return;
     }
@@ -32,6 +34,7 @@ void Sound::play(bool loop) {
 }
 
 void Sound::stop() {
+    recordAudio(AudioCall::SOUND, AudioCall::STOP, label, false);
     if (!detail::audioOutputAvailable()) {
         return;
     }

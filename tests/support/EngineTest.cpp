@@ -1,5 +1,6 @@
 #include "support/EngineTest.h"
 
+#include "Program.h"
 #include "core/EngineReset.h"
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
@@ -13,6 +14,7 @@
 namespace lx::test {
 
 void EngineTest::SetUp() {
+    EngineReset::setGameReset(&resetGameManagers);
     EngineReset::freshEngine();
     previousDir = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "lx-test-XXXXXX").string();

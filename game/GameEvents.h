@@ -1,0 +1,110 @@
+#pragma once
+
+// The game's own events. Game objects never call each other to report what
+// happened in play: they broadcast one of these with WorldManager::sendEvent,
+// and every object that cares recognises it by its type name.
+
+#include "world/Event.h"
+
+#include <array>
+
+class Tile;
+
+inline constexpr const char* TETRONIMO_PLACED_EVENT = "tetronimo_placed";
+inline constexpr const char* CLEAR_LINE_EVENT = "clear_line";
+inline constexpr const char* LINE_DOWN_EVENT = "down_line";
+inline constexpr const char* SCORE_EVENT = "score";
+inline constexpr const char* LEVEL_EVENT = "level";
+inline constexpr const char* START_EVENT = "start";
+inline constexpr const char* LOSE_EVENT = "lose";
+inline constexpr const char* END_EVENT = "end";
+
+// A row event whose lineY is this names no row.
+inline constexpr float NO_LINE = -1.0f;
+
+// Base points of one placement by the number of rows it completed: 0 to 4
+// give 0, 100, 300, 500, 1000; any other count gives -1.
+constexpr int basePoints(int rowsCleared) {
+    constexpr std::array<int, 5> POINTS{0, 100, 300, 500, 1000};
+    return rowsCleared >= 0 && rowsCleared < static_cast<int>(POINTS.size())
+               ? POINTS[static_cast<std::size_t>(rowsCleared)]
+               : -1;
+}
+
+// The piece that has just locked: its four tiles by slot, still owned by the
+// world.
+class EventTetronimoPlaced : public lx::Event {
+public:
+    EventTetronimoPlaced() { setType(TETRONIMO_PLACED_EVENT); }
+    const std::array<Tile*, 4>& getTiles() const { return tiles; }
+    void setTile(int slot, Tile* tile) { tiles[static_cast<std::size_t>(slot)] = tile; }
+
+private:
+    std::array<Tile*, 4> tiles{};
+};
+
+// A completed row, by the world y of its centre.
+class EventClearLine : public lx::Event {
+public:
+    explicit EventClearLine(float y = NO_LINE) : lineY(y) { setType(CLEAR_LINE_EVENT); }
+    float getLineY() const { return lineY; }
+
+private:
+    float lineY;
+};
+
+// A removed row, by the world y of its centre: everything above drops one.
+class EventLineDown : public lx::Event {
+public:
+    explicit EventLineDown(float y = NO_LINE) : lineY(y) { setType(LINE_DOWN_EVENT); }
+    float getLineY() const { return lineY; }
+
+private:
+    float lineY;
+};
+
+// One placement's base points and completed rows.
+class EventScore : public lx::Event {
+public:
+    EventScore(int basePointsScored, int rowsCleared) : points(basePointsScored), lines(rowsCleared) {
+        setType(SCORE_EVENT);
+    }
+    int getPoints() const { return points; }
+    int getLines() const { return lines; }
+
+private:
+    int points;
+    int lines;
+};
+
+// The level now in force, 1 to 10.
+class EventLevel : public lx::Event {
+public:
+    explicit EventLevel(int newLevel) : level(newLevel) { setType(LEVEL_EVENT); }
+    int getLevel() const { return level; }
+
+private:
+    int level;
+};
+
+// A game starts at the level chosen on the menu.
+class EventStart : public lx::Event {
+public:
+    explicit EventStart(int startLevel) : level(startLevel) { setType(START_EVENT); }
+    int getLevel() const { return level; }
+
+private:
+    int level;
+};
+
+// The game is lost: by a top-out, or by Escape during a game.
+class EventLose : public lx::Event {
+public:
+    EventLose() { setType(LOSE_EVENT); }
+};
+
+// The game's objects are dismissed.
+class EventEnd : public lx::Event {
+public:
+    EventEnd() { setType(END_EVENT); }
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "display/Alignment.h"
+#include "display/Color.h"
+#include "world/Object.h"
+
+// The green box under the score panel: the controls while a game runs,
+// "GAME OVER!!" once it is lost, nothing between games.
+class InfoBox : public lx::Object {
+public:
+    InfoBox();
+
+    int eventHandler(const lx::Event* event) override;
+    int draw() override;
+
+    bool isVisible() const { return visible; }
+    bool isGameLost() const { return gameLost; }
+
+protected:
+    ~InfoBox() override = default;
+
+private:
+    void drawFrame(lx::Vector at) const;
+
+    lx::Color color = lx::GREEN;
+    bool visible = false;
+    bool gameLost = false;
+    lx::Alignment alignment = lx::ALIGN_CENTER;
+};

@@ -1,0 +1,95 @@
+#include "MainMenu.h"
+
+#include "GameEvents.h"
+#include "Grid.h"
+#include "PanelDrawing.h"
+#include "Tetronimo.h"
+#include "TitleBanner.h"
+#include "display/DisplayManager.h"
+#include "input/Key.h"
+#include "resources/ResourceManager.h"
+#include "world/EventKeyboard.h"
+#include "world/WorldManager.h"
+
+#include <string>
+
+namespace {
+
+constexpr int HIGHEST_LEVEL = 10;
+
+// The starting level a key chooses on the main row of digits (0 is level 10),
+// or 0 for any other key.
+int levelOfDigit(lx::Key key) {
+    if (key >= lx::NUM1 && key <= lx::NUM9) {
+        return key - lx::NUM1 + 1;
+    }
+    return key == lx::NUM0 ? HIGHEST_LEVEL : 0;
+}
+
+lx::Music* music(const char* label) { return lx::ResourceManager::getInstance().getMusic(label); }
+
+} // namespace
+
+MainMenu::MainMenu(int highScoreToShow) {
+    setType("MainMenu");
+    setSolidness(lx::INTANGIBLE);
+    const lx::DisplayManager& display = lx::DisplayManager::getInstance();
+    setPosition(lx::Vector(static_cast<float>(display.getHorizontalChars()) * 0.5f,
+                           static_cast<float>(display.getVerticalChars())));
+    setAltitude(3);
+    titleTumbra = new TitleTumbra;
+    titleLX = new TitleLX;
+    startLevel = 1;
+    highScore = highScoreToShow;
+    if (lx::Music* title = music("tumbra_music_title")) {
+        title->play(true);
+    }
+}
+
+int MainMenu::eventHandler(const lx::Event* event) {
+    if (event->getType() != lx::KEYBOARD_EVENT) {
+        return 0;
+    }
+    const auto* key = static_cast<const lx::EventKeyboard*>(event);
+    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted) {
+        return 1;
+    }
+    if (key->getKey() == lx::ENTER) {
+        startGame();
+    } else if (const int level = levelOfDigit(key->getKey()); level != 0) {
+        startLevel = level;
+    }
+    return 1;
+}
+
+void MainMenu::startGame() {
+    gameStarted = true;
+    new Tetronimo;
+    new Grid;
+    const EventStart start(startLevel);
+    lx::WorldManager& world = lx::WorldManager::getInstance();
+    world.sendEvent(&start);
+    if (lx::Music* title = music("tumbra_music_title")) {
+        title->stop();
+    }
+    if (lx::Music* main = music("tumbra_music_main")) {
+        main->play(true);
+    }
+    world.scheduleDeletion(titleLX);
+    world.scheduleDeletion(titleTumbra);
+    world.scheduleDeletion(this);
+}
+
+int MainMenu::draw() {
+    const lx::DisplayManager& display = lx::DisplayManager::getInstance();
+    const float centre = static_cast<float>(display.getHorizontalChars()) * 0.5f;
+    const auto rows = static_cast<float>(display.getVerticalChars());
+    drawText(lx::Vector(centre, rows - 8), "Press ENTER to start | Press ESCAPE to exit", lx::ALIGN_CENTER,
+             lx::GRAY);
+    drawText(lx::Vector(centre, rows - 6),
+             "Press a NUM key to set the starting level | Current level: " + std::to_string(startLevel),
+             lx::ALIGN_CENTER, lx::GRAY);
+    drawText(lx::Vector(centre, rows - 3), "High Score: " + std::to_string(highScore), lx::ALIGN_CENTER,
+             lx::GRAY);
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "world/Object.h"
+
+class TitleLX;
+class TitleTumbra;
+
+// The title screen between games: two banners, the title music, the
+// starting level chosen with the digit keys and the best score of the run.
+// Enter starts a game and removes the menu.
+class MainMenu : public lx::Object {
+public:
+    explicit MainMenu(int highScoreToShow);
+
+    int eventHandler(const lx::Event* event) override;
+    int draw() override;
+
+    // Creates the piece and the playfield, announces the start, switches to
+    // the game music and schedules the menu and its banners for deletion.
+    void startGame();
+
+    int getStartLevel() const { return startLevel; }
+    int getHighScore() const { return highScore; }
+    TitleTumbra* getTitleTumbra() const { return titleTumbra; }
+    TitleLX* getTitleLX() const { return titleLX; }
+
+protected:
+    ~MainMenu() override = default;
+
+private:
+    TitleLX* titleLX = nullptr;
+    TitleTumbra* titleTumbra = nullptr;
+    int startLevel = 1;
+    int highScore = 0;
+    // Keys of one pass all reach the menu, even after the first Enter has
+    // started a game; one game per menu.
+    bool gameStarted = false;
+};

@@ -1,0 +1,167 @@
+#include "Score.h"
+
+#include "GameEvents.h"
+#include "MainMenu.h"
+#include "PanelDrawing.h"
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "input/Key.h"
+#include "resources/ResourceManager.h"
+#include "world/EventKeyboard.h"
+#include "world/WorldManager.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr lx::Vector PANEL_POSITION{5.0f, 2.0f};
+constexpr const char* EDGE = " ___________________";
+constexpr int FIRST_SIDE_ROW = 2;
+constexpr int LAST_SIDE_ROW = 14;
+constexpr int RIGHT_SIDE_COLUMN = 20;
+
+struct Threshold {
+    int score;
+    int level;
+};
+
+// Ascending, so that one placement passing several raises the level step by step.
+constexpr std::array<Threshold, 9> LEVEL_THRESHOLDS{{
+    {1000, 2},
+    {3000, 3},
+    {6000, 4},
+    {10000, 5},
+    {15000, 6},
+    {21000, 7},
+    {30000, 8},
+    {50000, 9},
+    {1000000, 10},
+}};
+
+} // namespace
+
+Score::Score() {
+    setType("Score");
+    setPosition(PANEL_POSITION);
+    setSolidness(lx::INTANGIBLE);
+    setLevel(1);
+    setAltitude(3);
+    lx::LogManager::getInstance().writeLog("Score::Score(): Creating score at (%f, %f)",
+                                           static_cast<double>(PANEL_POSITION.x),
+                                           static_cast<double>(PANEL_POSITION.y));
+}
+
+void Score::setLevel(int newLevel) {
+    if (newLevel < 1) {
+        return;
+    }
+    level = newLevel;
+    const EventLevel changed(level);
+    lx::WorldManager::getInstance().sendEvent(&changed);
+}
+
+int Score::eventHandler(const lx::Event* event) {
+    const std::string& eventType = event->getType();
+    if (eventType == SCORE_EVENT) {
+        addPlacement(*static_cast<const EventScore*>(event));
+        return 1;
+    }
+    if (eventType == START_EVENT) {
+        start(static_cast<const EventStart*>(event)->getLevel());
+        return 1;
+    }
+    if (eventType == lx::KEYBOARD_EVENT) {
+        const auto* key = static_cast<const lx::EventKeyboard*>(event);
+        if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
+            escape();
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void Score::addPlacement(const EventScore& placement) {
+    // Single precision on purpose: it gives the whole numbers of the point table.
+    const float factor = static_cast<float>(level - 1) * 0.1f + 1.0f;
+    const float amount = factor * static_cast<float>(placement.getPoints());
+    if (amount > 0.0f) {
+        score += static_cast<int>(amount);
+        if (score > highScore) {
+            highScore = score;
+        }
+    }
+    raiseLevelAtThresholds();
+    lines += placement.getLines();
+}
+
+void Score::raiseLevelAtThresholds() {
+    for (const Threshold& threshold : LEVEL_THRESHOLDS) {
+        if (score >= threshold.score && level < threshold.level) {
+            setLevel(threshold.level);
+        }
+    }
+}
+
+void Score::start(int startLevel) {
+    setLevel(startLevel);
+    score = 0;
+    lines = 0;
+    active = true;
+}
+
+void Score::escape() {
+    if (active) {
+        endGame();
+        return;
+    }
+    lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, quitting.");
+    lx::GameManager::getInstance().setGameOver();
+}
+
+void Score::endGame() {
+    active = false;
+    score = 0;
+    lines = 0;
+    lx::WorldManager& world = lx::WorldManager::getInstance();
+    const EventLose lose;
+    world.sendEvent(&lose);
+    const EventEnd end;
+    world.sendEvent(&end);
+    lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, ending game.");
+    if (lx::Music* main = lx::ResourceManager::getInstance().getMusic("tumbra_music_main")) {
+        main->stop();
+    }
+    new MainMenu(highScore);
+}
+
+int Score::draw() {
+    if (!active) {
+        return 0;
+    }
+    const lx::Vector at = getPosition();
+    drawText(at, EDGE, alignment, color);
+    drawText(at + lx::Vector(0, LAST_SIDE_ROW), EDGE, alignment, color);
+    drawText(at + lx::Vector(0, 1), "|_______SCORE_______|", alignment, color);
+    for (int i = FIRST_SIDE_ROW; i <= LAST_SIDE_ROW; ++i) {
+        drawText(at + lx::Vector(0, static_cast<float>(i)), "|", alignment, color);
+        drawText(at + lx::Vector(RIGHT_SIDE_COLUMN, static_cast<float>(i)), "|", alignment, color);
+    }
+    if (score > SCORE_CAP) {
+        score = SCORE_CAP;
+        highScore = SCORE_CAP;
+    }
+    if (lines > SCORE_CAP) {
+        lines = SCORE_CAP;
+    }
+    const lx::Vector text = at + lx::Vector(2, 0);
+    drawText(text + lx::Vector(0, 3), "Score:", alignment, color);
+    drawText(text + lx::Vector(0, 4), std::to_string(score), alignment, color);
+    drawText(text + lx::Vector(0, 6), "High Score:", alignment, color);
+    drawText(text + lx::Vector(0, 7), std::to_string(highScore), alignment, color);
+    drawText(text + lx::Vector(0, 9), "Level:", alignment, color);
+    drawText(text + lx::Vector(0, 10), std::to_string(level), alignment, color);
+    drawText(text + lx::Vector(0, 12), "Lines:", alignment, color);
+    drawText(text + lx::Vector(0, 13), std::to_string(lines), alignment, color);
+    return 0;
+}

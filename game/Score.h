@@ -1,0 +1,50 @@
+#pragma once
+
+#include "display/Alignment.h"
+#include "display/Color.h"
+#include "world/Object.h"
+
+class EventScore;
+
+// The largest number the score panel shows; larger ones are held there.
+inline constexpr int SCORE_CAP = 1874919423;
+
+// The numbers of the game: points scaled by the level, the best score of the
+// run, the level (raised at fixed score thresholds) and the rows cleared.
+// Draws the score panel while a game runs. Escape is handled here for the
+// whole program: during a game it goes back to the menu, on the menu it quits.
+class Score : public lx::Object {
+public:
+    Score();
+
+    int eventHandler(const lx::Event* event) override;
+    int draw() override;
+
+    // Sets the level and tells every object, even when it does not change;
+    // 0 or less does nothing.
+    void setLevel(int newLevel);
+
+    int getScore() const { return score; }
+    int getHighScore() const { return highScore; }
+    int getLevel() const { return level; }
+    int getLines() const { return lines; }
+    bool isActive() const { return active; }
+
+protected:
+    ~Score() override = default;
+
+private:
+    void addPlacement(const EventScore& placement);
+    void raiseLevelAtThresholds();
+    void start(int startLevel);
+    void escape();
+    void endGame();
+
+    int score = 0;
+    int highScore = 0;
+    lx::Color color = lx::YELLOW;
+    int level = 1;
+    int lines = 0;
+    bool active = false;
+    lx::Alignment alignment = lx::ALIGN_LEFT;
+};

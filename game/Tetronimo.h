@@ -1,0 +1,118 @@
+#pragma once
+
+#include "PieceRules.h"
+#include "world/Object.h"
+#include "world/ObjectList.h"
+
+#include <array>
+
+class HeldPiece;
+class Queue;
+class Tile;
+
+namespace lx {
+class EventKeyboard;
+}
+
+inline constexpr int GRAVITY_BASE = 20;
+inline constexpr int SOFT_DROP_SPEED = 10;
+
+// The falling piece of one game. The object itself never moves: each piece
+// is a set of four tiles that it moves, turns, hands to the grid when they
+// lock, and replaces with the next piece's tiles at the spawn point. It also
+// keeps the coming pieces, the hold and the ghost that shows where the piece
+// would land.
+class Tetronimo : public lx::Object {
+public:
+    Tetronimo();
+
+    int eventHandler(const lx::Event* event) override;
+
+    // The keys of play: moves, drops, hold, turns and the ghost switch.
+    void kbd(const lx::EventKeyboard& key);
+
+    // The solid objects the tile would touch at `where`, ghosts left out;
+    // empty when the place is free. The tile is tested with a box of 0.8
+    // times its size, so that neighbouring cells never count.
+    lx::ObjectList probe(Tile* tile, lx::Vector where) const;
+
+    // One row down; a blocked fall lands the piece the first time and locks
+    // it the next.
+    void moveDown();
+    void moveLeft();
+    void moveRight();
+    // Drops the piece as far as it goes and locks it at once.
+    void slam();
+    // Puts the piece aside, or swaps it with the one put aside; once per piece.
+    void hold();
+    // Hands the piece to the grid and spawns a piece of `next` at the top.
+    void lock(int next);
+    // Replaces the piece by a new piece of `type` at the spawn point.
+    void respawn(int pieceType);
+
+    // A quarter turn, +1 clockwise or -1 counter-clockwise, at the first of
+    // the five kick tests that fits. The test used, or -1 (nothing changes).
+    int rotate(int turn);
+    // The first kick test at which the turned piece is free, or -1.
+    int findKick(int turn, int pieceType) const;
+
+    // Rebuilds the ghost under the piece when the ghost is on.
+    void refreshGhost();
+    void toggleGhost();
+
+    // The next piece of the sequence, which moves up by one.
+    int nextType() { return sequence.nextType(); }
+    void fillBags(bool both) { sequence.fillBags(both); }
+
+    const std::array<Tile*, 4>& getTiles() const { return tiles; }
+    const std::array<Tile*, 4>& getGhostTiles() const { return ghostTiles; }
+    const PieceSequence& getSequence() const { return sequence; }
+    int getRotation() const { return rotation; }
+    int getStepCounter() const { return stepCounter; }
+    int getLevel() const { return level; }
+    int getDropSpeed() const { return dropSpeed; }
+    bool isLanded() const { return landed; }
+    bool canHoldPiece() const { return canHold; }
+    bool isGhostOn() const { return ghostOn; }
+    int getHeldType() const { return heldType; }
+    HeldPiece* getHeldPiece() const { return heldPiece; }
+    Queue* getQueue() const { return queue; }
+    // The game is lost: the piece reacts to nothing any more.
+    bool hasLost() const { return lost; }
+
+    // Where every piece appears: the middle of the window's top row.
+    static lx::Vector spawnPoint();
+
+protected:
+    ~Tetronimo() override = default;
+
+private:
+    void gravityStep();
+    void onLose();
+    // The next type, pushed into the queue so that it keeps showing the
+    // next five pieces.
+    int takeNextType();
+    Tile* spawnTile(int slot, int pieceType) const;
+    // Moves all four tiles by (dx, dy) cells when each is free there.
+    bool tryShift(int dx, int dy);
+    bool allFree(const std::array<Tile*, 4>& group, float dx, float dy) const;
+    void dropGhost();
+    void removeGhost();
+    void playSound(const char* label) const;
+
+    std::array<Tile*, 4> tiles{};
+    std::array<Tile*, 4> ghostTiles{};
+    int rotation = 0;
+    int stepCounter = 0;
+    int gravityBase = GRAVITY_BASE;
+    int level = 1;
+    int dropSpeed = 1;
+    PieceSequence sequence;
+    bool landed = false;
+    bool canHold = true;
+    bool ghostOn = true;
+    int heldType = 0;
+    HeldPiece* heldPiece = nullptr;
+    Queue* queue = nullptr;
+    bool lost = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/Manager.h"
+#include "display/Color.h"
+#include "resources/Animation.h"
+
+#include <array>
+#include <memory>
+
+namespace lx {
+class Sprite;
+}
+
+inline constexpr int MAX_TILE_COLORS = 20;
+
+// Tiles of every colour show the one loaded "tile" sprite, yet a sprite
+// carries its own colour. This manager keeps one recoloured copy of the
+// sprite per colour, wrapped in an animation that every tile of that colour
+// shares. The copies share the loaded sprite's frames and never free them;
+// the loaded sprite itself is never changed.
+class TileColorManager : public lx::Manager {
+public:
+    static TileColorManager& getInstance();
+
+    ~TileColorManager() override;
+
+    int startUp() override;
+    // Releases every copy (not the frames it shares).
+    void shutDown() override;
+
+    // The animation shared by every tile of `color`. Made on the first
+    // request for a colour from `current`'s sprite, index and slowdown count.
+    // Null when 20 colours are already in use, or when a copy would be needed
+    // and `current` shows no sprite.
+    const lx::Animation* getTileAnimation(lx::Color color, const lx::Animation& current);
+
+    int getCount() const { return count; }
+
+    // Back to a fresh, unstarted manager without a log line, for a fresh
+    // engine in tests.
+    void reset();
+
+private:
+    TileColorManager();
+    void releaseEntries();
+
+    struct Entry {
+        std::unique_ptr<lx::Sprite> sprite;
+        lx::Animation animation;
+    };
+    std::array<Entry, MAX_TILE_COLORS> entries;
+    int count = 0;
+};

@@ -1,0 +1,134 @@
+#include "Grid.h"
+#include "Program.h"
+#include "Tetronimo.h"
+#include "Tile.h"
+#include "core/GameManager.h"
+#include "display/DisplayManager.h"
+#include "window/WindowTest.h"
+#include "world/WorldManager.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace lx::test {
+namespace {
+
+// The whole program in the real window, played with keys typed through the
+// X server, one loop pass at a time.
+class PlayWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        for (const char* folder : {"sprites", "sounds"}) {
+            std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder,
+                                                      workDir / folder);
+        }
+        ASSERT_TRUE(startTumbra());
+        ASSERT_NE(DisplayManager::getInstance().getWindow(), nullptr);
+        std::srand(7);
+    }
+
+    bool typeKey(const std::string& name) const {
+        return runCommand("xdotool windowfocus --sync " + windowIdText() + " key " + name);
+    }
+
+    // Runs loop passes, each polling the window's input, until `done` holds
+    // or the time is up. How many passes ran, or -1 on the time-out. Drawing
+    // through the software renderer on a busy machine can take a good part
+    // of a second per pass.
+    static int passesUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int count = 0;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return -1;
+            }
+            GameManager::getInstance().runPasses(1);
+            ++count;
+        }
+        return count;
+    }
+
+    static Object* only(const std::string& typeName) {
+        Object* found = nullptr;
+        const ObjectList objects = WorldManager::getInstance().copyObjects();
+        for (int i = 0; i < objects.getCount(); ++i) {
+            if (objects.at(i)->getType() == typeName) {
+                found = objects.at(i);
+            }
+        }
+        return found;
+    }
+    static Tetronimo* piece() { return static_cast<Tetronimo*>(only("Tetronimo")); }
+    static Grid* grid() { return static_cast<Grid*>(only("Grid")); }
+    static GridCell pivot() { return grid()->cellOf(piece()->getTiles()[0]->getPosition()); }
+
+    // Where each tile stands relative to the pivot, in cells.
+    static std::vector<GridCell> shape() {
+        std::vector<GridCell> cells;
+        for (const Tile* tile : piece()->getTiles()) {
+            const GridCell cell = grid()->cellOf(tile->getPosition());
+            cells.push_back({cell.column - pivot().column, cell.row - pivot().row});
+        }
+        return cells;
+    }
+
+    static int filledCells() {
+        int filled = 0;
+        for (int row = 0; row < GRID_ROWS; ++row) {
+            for (int column = 0; column < GRID_COLUMNS; ++column) {
+                filled += grid()->cellType(column, row) != EMPTY_TILE ? 1 : 0;
+            }
+        }
+        return filled;
+    }
+};
+
+TEST_F(PlayWindowTest, KeysTypedIntoTheWindowPlayThePiece) {
+    ASSERT_TRUE(typeKey("Return"));
+    // The pass that brought Enter in has already given the piece its first step.
+    ASSERT_GE(passesUntil([] { return piece() != nullptr; }), 1);
+    const GridCell spawn = pivot();
+    EXPECT_EQ(spawn, (GridCell{5, -3}));
+    EXPECT_EQ(passesUntil([&] { return pivot().row != spawn.row; }), 18);
+    EXPECT_EQ(pivot().row, spawn.row + 1);
+
+    ASSERT_TRUE(typeKey("Left"));
+    EXPECT_GE(passesUntil([&] { return pivot().column == spawn.column - 1; }), 0);
+    EXPECT_NE(piece()->getGhostTiles()[0], nullptr);
+    ASSERT_TRUE(typeKey("Right"));
+    EXPECT_GE(passesUntil([&] { return pivot().column == spawn.column; }), 0);
+
+    const std::vector<GridCell> before = shape();
+    ASSERT_TRUE(typeKey("e"));
+    EXPECT_GE(passesUntil([] { return piece()->getRotation() == 1; }), 0);
+    ASSERT_TRUE(typeKey("q"));
+    EXPECT_GE(passesUntil([] { return piece()->getRotation() == 0; }), 0);
+    EXPECT_EQ(shape(), before);
+    EXPECT_EQ(pivot().column, spawn.column);
+
+    const int first = piece()->getTiles()[0]->getTileType();
+    const int next = piece()->getSequence().at(0);
+    ASSERT_TRUE(typeKey("space"));
+    EXPECT_GE(passesUntil([] { return piece()->getHeldType() != 0; }), 0);
+    EXPECT_EQ(piece()->getHeldType(), first);
+    EXPECT_EQ(piece()->getTiles()[0]->getTileType(), next);
+
+    ASSERT_TRUE(typeKey("Up"));
+    EXPECT_GE(passesUntil([] { return filledCells() == 4; }), 0);
+    // Slammed to the floor: the lowest locked cells are in the bottom row.
+    int bottomRowCells = 0;
+    for (int column = 0; column < GRID_COLUMNS; ++column) {
+        bottomRowCells += grid()->cellType(column, GRID_ROWS - 1) == next ? 1 : 0;
+    }
+    EXPECT_GT(bottomRowCells, 0);
+}
+
+} // namespace
+} // namespace lx::test
