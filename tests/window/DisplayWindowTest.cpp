@@ -196,7 +196,8 @@ PixelDifference differenceOf(const sf::Image& a, const sf::Image& b) {
                 continue;
             }
             if (difference.pixels++ == 0) {
-                difference.first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                difference.first = std::to_string(x);
+                difference.first.append(", ").append(std::to_string(y));
             }
             difference.largest = std::max(difference.largest, channel);
         }
