@@ -1,17 +1,33 @@
 // One frame through the real window (under Xvfb with the software renderer):
-// a number of cells drawn with drawCh, then swapBuffers. Registered only when
-// an X display is there.
+// a number of cells drawn with drawCh, then swapBuffers, batched into one
+// draw call and, for comparison, drawn cell by cell. Also the time from a
+// cold start to the first frame on screen. Registered only when an X display
+// is there.
 
 #include "BenchSupport.h"
 
+#include "Assets.h"
+#include "core/GameManager.h"
+#include "core/LogManager.h"
 #include "display/DisplayManager.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 namespace lx::bench {
 namespace {
 
 constexpr int ALL_CELLS = 84 * 32;
+constexpr int GAME_FRAME_CELLS = 1000;
+
+void drawCells(DisplayManager& display, int cells) {
+    const int columns = display.getHorizontalChars();
+    for (int i = 0; i < cells; ++i) {
+        display.drawCh(Vector(static_cast<float>(i % columns), static_cast<float>(i / columns)),
+                       static_cast<char>('!' + i % 94), static_cast<Color>(i % 20 - 1));
+    }
+}
 
 void BM_DisplayFrame(benchmark::State& state) {
     BenchEngine engine;
@@ -21,38 +37,61 @@ void BM_DisplayFrame(benchmark::State& state) {
         state.SkipWithError("no window could be opened");
         return;
     }
-    const auto cells = static_cast<int>(state.range(0));
-    const int columns = display.getHorizontalChars();
-    // A first frame outside the measurement builds the glyph cache.
-    for (int i = 0; i < ALL_CELLS; ++i) {
-        display.drawCh(Vector(static_cast<float>(i % columns), static_cast<float>(i / columns)),
-                       static_cast<char>('!' + i % 94), static_cast<Color>(i % 20 - 1));
-    }
+    display.setDrawMode(state.range(0) == 0 ? DrawMode::PER_CELL : DrawMode::BATCHED);
+    const auto cells = static_cast<int>(state.range(1));
+    // A first frame outside the measurement builds the glyph cache and grows
+    // the batch to a full window.
+    drawCells(display, ALL_CELLS);
     display.swapBuffers();
     const AllocationMeter meter;
     for (auto _ : state) {
-        for (int i = 0; i < cells; ++i) {
-            display.drawCh(Vector(static_cast<float>(i % columns), static_cast<float>(i / columns)),
-                           static_cast<char>('!' + i % 94), static_cast<Color>(i % 20 - 1));
-        }
+        drawCells(display, cells);
         display.swapBuffers();
     }
     meter.report(state);
     state.counters["cells"] = cells;
 }
 
+// From nothing to the first frame shown: the engine's managers start (log,
+// window, font, input, world, resources), the game loads its assets, and one
+// pass of the loop draws a game-sized frame and shows it.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    BenchEngine engine;
+    engine.linkFont();
+    for (const char* folder : {"sprites", "sounds"}) {
+        std::error_code ignored;
+        std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder, folder,
+                                                  ignored);
+    }
+    GameManager& game = GameManager::getInstance();
+    for (auto _ : state) {
+        LogManager::getInstance().shutDown();
+        const auto start = std::chrono::steady_clock::now();
+        game.startUp();
+        loadAssets();
+        drawCells(DisplayManager::getInstance(), GAME_FRAME_CELLS);
+        game.runPass();
+        const auto shown = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+        game.shutDown();
+    }
+}
+
 const bool registered = [] {
     if (!haveDisplay()) {
-        std::fputs("BM_DisplayFrame skipped: no X display (run under xvfb-run)\n", stderr);
+        std::fputs("BM_DisplayFrame and BM_StartToFirstFrame skipped: no X display (run under xvfb-run)\n",
+                   stderr);
         return false;
     }
     benchmark::RegisterBenchmark("BM_DisplayFrame", BM_DisplayFrame)
-        ->ArgName("cells")
-        ->Arg(0)
-        ->Arg(1000)
-        ->Arg(ALL_CELLS)
+        ->ArgNames({"batched", "cells"})
+        ->ArgsProduct({{0, 1}, {0, GAME_FRAME_CELLS, ALL_CELLS}})
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0);
+    benchmark::RegisterBenchmark("BM_StartToFirstFrame", BM_StartToFirstFrame)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

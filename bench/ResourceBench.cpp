@@ -108,7 +108,15 @@ std::string thousandFrameFile(bool robust) {
     }
     for (int frame = 0; frame < FRAMES; ++frame) {
         for (int row = 0; row < HEIGHT; ++row) {
-            text += robust ? frameRow(frame, row) + "\n" : "\n" + frameRow(frame, row);
+            // The robust format ends each row with a newline, the classic one
+            // starts it with one.
+            if (robust) {
+                text += frameRow(frame, row);
+                text += '\n';
+            } else {
+                text += '\n';
+                text += frameRow(frame, row);
+            }
         }
         if (robust) {
             text += "end\n";

@@ -1,8 +1,11 @@
 # Sourced by ./play and ./check: installs the Debian 12 packages the build
 # needs, and only those that are missing, so a second run costs nothing.
 
-LX_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsfml-dev fonts-dejavu-core"
-LX_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool python3-xlib clang libclang-rt-14-dev clang-format"
+# What building and running the game needs (./play): Mesa's drivers give the
+# window its OpenGL. What ./check needs on top: the test, benchmark, virtual
+# display, fuzzing and formatting tools.
+LX_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsfml-dev libx11-dev libgl1-mesa-dri fonts-dejavu-core"
+LX_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3-xlib clang libclang-rt-14-dev clang-format"
 
 lx_missing_packages() {
     local missing="" package
@@ -32,14 +35,14 @@ lx_install_packages() {
         $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
-# Configures (once) and builds a build folder; extra arguments go to cmake.
-# LX_TARGETS, when set, names the only targets to build.
+# Configures and builds a build folder; extra arguments go to cmake. They are
+# given on every run, so that they hold in a folder configured otherwise
+# before; cmake regenerates only what they change. LX_TARGETS, when set, names
+# the only targets to build.
 lx_build() {
     local dir="$1"
     shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$LX_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    fi
+    cmake -S "$LX_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
     local targets=()
     if [ -n "${LX_TARGETS:-}" ]; then
         # shellcheck disable=SC2206

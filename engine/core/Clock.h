@@ -6,7 +6,8 @@
 
 namespace lx {
 
-// Measures elapsed time for the game loop.
+// Measures elapsed time for the game loop, from readings of the time source
+// cut to whole milliseconds.
 class Clock {
 public:
     explicit Clock(TimeSource& source = systemTimeSource());

@@ -58,6 +58,7 @@ void EngineReset::freshEngine() {
     display.recorder = nullptr;
     display.headless = false;
     display.lastColor = COLOR_NONE;
+    display.drawMode = DrawMode::BATCHED;
     display.setStarted(false);
 
     InputManager::getInstance().shutDownQuietly();
@@ -65,6 +66,13 @@ void EngineReset::freshEngine() {
     LogManager& log = LogManager::getInstance();
     log.closeFile();
     log.setStarted(false);
+}
+
+int EngineReset::exchangeLogLevel(int level) {
+    LogManager& log = LogManager::getInstance();
+    const int previous = log.logLevel;
+    log.logLevel = level;
+    return previous;
 }
 
 void EngineReset::freshHeadlessEngine(FrameRecorder& recorder) {

@@ -10,6 +10,9 @@ class FrameRecorder;
 class EngineReset {
 public:
     static void freshEngine();
+    // Sets the log level (so that a test can read level-3 tracing lines) and
+    // answers the one it replaced.
+    static int exchangeLogLevel(int level);
 
     // A fresh engine whose display never opens a window, whatever DISPLAY
     // says: `recorder` stands in for it, and input comes only from what the

@@ -8,8 +8,6 @@
 #include "input/InputManager.h"
 #include "resources/ResourceManager.h"
 #include "world/EventStep.h"
-#include "world/Object.h"
-#include "world/ObjectList.h"
 #include "world/WorldManager.h"
 
 namespace lx {
@@ -74,12 +72,10 @@ int GameManager::runPasses(int count) {
 }
 
 void GameManager::sendStepEvent() const {
-    EventStep step(stepCount);
-    // A copy, so that objects created by step handlers wait for the next pass.
-    const ObjectList objects = WorldManager::getInstance().copyObjects();
-    for (ObjectList::Iterator it(&objects); !it.isDone(); it.next()) {
-        it.currentObject()->eventHandler(&step);
-    }
+    const EventStep step(stepCount);
+    // The world hands it to a copy of its list, so that objects created by
+    // step handlers wait for the next pass.
+    WorldManager::getInstance().sendEvent(&step);
 }
 
 void GameManager::run() {

@@ -51,7 +51,6 @@ private:
     int logLevel = 2;
 
     friend class EngineReset;
-    friend class LogLevelOverride; // tests that read level-3 lines
 };
 
 } // namespace lx

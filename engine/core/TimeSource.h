@@ -19,8 +19,8 @@ public:
 };
 
 // The real clock: std::chrono::steady_clock and std::this_thread::sleep_for.
-// Linux sleeps are already accurate to about a millisecond, so the timer
-// resolution requests are empty.
+// Linux sleeps are already accurate to about a millisecond; the timer
+// resolution request only takes the timer slack that could delay a wake-up.
 TimeSource& systemTimeSource();
 
 } // namespace lx

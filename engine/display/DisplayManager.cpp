@@ -1,6 +1,7 @@
 #include "display/DisplayManager.h"
 
 #include "core/LogManager.h"
+#include "display/CellBatch.h"
 #include "display/DrawnCell.h"
 #include "display/FrameRecorder.h"
 
@@ -19,6 +20,12 @@ constexpr unsigned int BITS_PER_PIXEL = 32;
 constexpr unsigned int INITIAL_CHARACTER_SIZE = 30;
 
 sf::Color toSfml(Rgba color) { return {color.r, color.g, color.b, color.a}; }
+
+// The opaque cell behind a character drawn at (pixelX, pixelY): nudged left
+// and down so the glyph's ink sits in the middle of it.
+sf::FloatRect cellBackground(float pixelX, float pixelY, float width, float height) {
+    return {pixelX - width / 10.0f, pixelY + height / 5.0f, width, height};
+}
 
 // The window library ends the process when it cannot reach a display, so ask
 // the X server first and treat "no display" as a window that failed to open.
@@ -44,7 +51,7 @@ private:
 
 } // namespace
 
-DisplayManager::DisplayManager() = default;
+DisplayManager::DisplayManager() : batch(std::make_unique<CellBatch>()) {}
 
 DisplayManager::~DisplayManager() = default;
 
@@ -61,6 +68,11 @@ float DisplayManager::charHeight() const {
     return static_cast<float>(verticalPixels) / static_cast<float>(verticalChars);
 }
 
+unsigned int DisplayManager::glyphSize() const {
+    const double cellSize = std::min(static_cast<double>(charWidth()), static_cast<double>(charHeight()));
+    return static_cast<unsigned int>(cellSize * 1.8);
+}
+
 int DisplayManager::startUp() {
     const LogManager& log = LogManager::getInstance();
     if (window) {
@@ -73,6 +85,8 @@ int DisplayManager::startUp() {
         font = std::make_unique<sf::Font>();
     }
     fontLoaded = font->loadFromFile(FONT_FILE_NAME);
+    // Glyphs live in textures, which need the window's graphics context.
+    batch->prepare(fontLoaded && window ? font.get() : nullptr, glyphSize());
     if (!fontLoaded) {
         log.writeLog("DisplayManager::startUp(): Error loading font file '%s'.", FONT_FILE_NAME);
         return -1;
@@ -117,7 +131,9 @@ void DisplayManager::closeWindow() {
         window->close();
         window.reset();
     }
-    // The text and rectangle belong to no window; they can stay for the next.
+    // What was batched for this window is not drawn into the next. The text
+    // and rectangle belong to no window; they can stay.
+    batch->clear();
 }
 
 int DisplayManager::drawCh(Vector where, char ch, Color color) {
@@ -136,15 +152,26 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
     }
     const float pixelX = where.x * charWidth();
     const float pixelY = where.y * charHeight();
-    drawCellBackground(pixelX, pixelY);
+    const bool batched = drawMode == DrawMode::BATCHED;
+    if (batched) {
+        batch->addRectangle(cellBackground(pixelX, pixelY, charWidth(), charHeight()),
+                            toSfml(backgroundColor));
+    } else {
+        drawCellBackground(pixelX, pixelY);
+    }
     LogManager::getInstance().writeLog(
         3, "DisplayManager::drawCh(): Drew char '%c' at spaces (%.1f,%.1f) -> pixels (%.1f,%.1f)", ch,
         static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(pixelX),
         static_cast<double>(pixelY));
     // Without a font only the background cells can be drawn.
     if (fontLoaded) {
-        drawGlyph(pixelX, pixelY, ch);
-        window->draw(*glyph);
+        // lastColor already holds the previous colour when `color` is out of range.
+        const sf::Color ink = toSfml(colorToRgba(lastColor));
+        if (batched) {
+            batch->addGlyph(pixelX, pixelY, ch, ink);
+        } else {
+            drawGlyph(pixelX, pixelY, ch, ink);
+        }
     }
     return 0;
 }
@@ -153,24 +180,23 @@ void DisplayManager::drawCellBackground(float pixelX, float pixelY) {
     if (!cellShape) {
         cellShape = std::make_unique<sf::RectangleShape>();
     }
-    cellShape->setSize(sf::Vector2f(charWidth(), charHeight()));
+    const sf::FloatRect cell = cellBackground(pixelX, pixelY, charWidth(), charHeight());
+    cellShape->setSize(sf::Vector2f(cell.width, cell.height));
     cellShape->setFillColor(toSfml(backgroundColor));
-    // Nudged left and down so the glyph's ink sits in the middle of its cell.
-    cellShape->setPosition(pixelX - charWidth() / 10.0f, pixelY + charHeight() / 5.0f);
+    cellShape->setPosition(cell.left, cell.top);
     window->draw(*cellShape);
 }
 
-void DisplayManager::drawGlyph(float pixelX, float pixelY, char ch) {
+void DisplayManager::drawGlyph(float pixelX, float pixelY, char ch, sf::Color ink) {
     if (!glyph) {
         glyph = std::make_unique<sf::Text>("", *font, INITIAL_CHARACTER_SIZE);
     }
     glyph->setString(sf::String(ch, std::locale()));
     glyph->setStyle(sf::Text::Bold);
-    const double cellSize = std::min(static_cast<double>(charWidth()), static_cast<double>(charHeight()));
-    glyph->setCharacterSize(static_cast<unsigned int>(cellSize * 1.8));
-    // lastColor already holds the previous colour when `color` is out of range.
-    glyph->setFillColor(toSfml(colorToRgba(lastColor)));
+    glyph->setCharacterSize(glyphSize());
+    glyph->setFillColor(ink);
     glyph->setPosition(pixelX, pixelY);
+    window->draw(*glyph);
 }
 
 int DisplayManager::drawString(Vector where, const std::string& text, Alignment alignment, Color color) {
@@ -198,9 +224,23 @@ int DisplayManager::swapBuffers() {
         LogManager::getInstance().writeLog("DisplayManager::swapBuffers(): No window allocated.");
         return -1;
     }
+    drawPending();
     window->display();
     window->clear(toSfml(backgroundColor));
     return 0;
+}
+
+int DisplayManager::drawPending() {
+    if (!window) {
+        return -1;
+    }
+    batch->drawTo(*window);
+    return 0;
+}
+
+void DisplayManager::setDrawMode(DrawMode mode) {
+    drawPending();
+    drawMode = mode;
 }
 
 } // namespace lx

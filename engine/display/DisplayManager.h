@@ -9,6 +9,7 @@
 #include <string>
 
 namespace sf {
+class Color;
 class Font;
 class RectangleShape;
 class RenderWindow;
@@ -17,7 +18,13 @@ class Text;
 
 namespace lx {
 
+class CellBatch;
 class FrameRecorder;
+
+// How drawCh reaches the window: batched into one draw call per frame, or one
+// rectangle and one text drawn at once for every character (the reference
+// the batch is checked against, pixel for pixel).
+enum class DrawMode { BATCHED, PER_CELL };
 
 inline constexpr const char* FONT_FILE_NAME = "lx-font.ttf";
 inline constexpr const char* WINDOW_TITLE = "Lumivex";
@@ -41,6 +48,15 @@ public:
     int drawString(Vector where, const std::string& text, Alignment alignment, Color color);
     // Shows the frame drawn so far and clears the next one; -1 with no window.
     int swapBuffers();
+    // Puts the characters batched so far into the frame being drawn without
+    // showing it, so that the frame can be read back; swapBuffers does this
+    // itself. -1 with no window.
+    int drawPending();
+
+    // Batched unless set otherwise; what is already batched is drawn first,
+    // so the order of the frame holds.
+    void setDrawMode(DrawMode mode);
+    DrawMode getDrawMode() const { return drawMode; }
 
     int getHorizontalChars() const { return horizontalChars; }
     int getVerticalChars() const { return verticalChars; }
@@ -60,8 +76,9 @@ public:
 private:
     DisplayManager();
     bool createWindow();
+    unsigned int glyphSize() const;
     void drawCellBackground(float pixelX, float pixelY);
-    void drawGlyph(float pixelX, float pixelY, char ch);
+    void drawGlyph(float pixelX, float pixelY, char ch, sf::Color ink);
     void closeWindow();
 
     std::unique_ptr<sf::Font> font;
@@ -79,6 +96,9 @@ private:
     // character allocates nothing.
     std::unique_ptr<sf::RectangleShape> cellShape;
     std::unique_ptr<sf::Text> glyph;
+    // The frame's characters, drawn with one call at the swap.
+    std::unique_ptr<CellBatch> batch;
+    DrawMode drawMode = DrawMode::BATCHED;
     // The colour last painted, which a value outside the table keeps.
     Color lastColor = COLOR_NONE;
     FrameRecorder* recorder = nullptr;

@@ -6,8 +6,6 @@
 #include "input/KeyMap.h"
 #include "world/EventKeyboard.h"
 #include "world/EventMouse.h"
-#include "world/Object.h"
-#include "world/ObjectList.h"
 #include "world/WorldManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -93,11 +91,6 @@ void InputManager::pollInput() {
     }
 }
 
-void InputManager::deliver(const Event& event) {
-    const ObjectList objects = WorldManager::getInstance().copyObjects();
-    for (ObjectList::Iterator it(&objects); !it.isDone(); it.next()) {
-        it.currentObject()->eventHandler(&event);
-    }
-}
+void InputManager::deliver(const Event& event) { WorldManager::getInstance().sendEvent(&event); }
 
 } // namespace lx

@@ -69,6 +69,29 @@ TEST_F(GameLoopTest, ALongPassDoesNotSleepAndKeepsTheAdjustment) {
     EXPECT_THAT(clock.sleeps, ElementsAre(23, 21));
 }
 
+TEST_F(GameLoopTest, PassesOfPartMillisecondsStillAverageTheFrameTime) {
+    // Each pass lasts 10.6 ms; sleeps are exact. Dropping the 0.6 ms every
+    // pass would make every period 33.6 ms.
+    constexpr std::size_t PASSES = 31;
+    std::vector<std::int64_t> stepTimesUs;
+    auto* timer = new Recorder;
+    timer->onEvent = [this, &stepTimesUs](const Event& event) {
+        if (event.getType() != STEP_EVENT) {
+            return;
+        }
+        stepTimesUs.push_back(clock.nowUs);
+        clock.nowUs += 10'600;
+        if (stepTimesUs.size() == PASSES) {
+            GameManager::getInstance().setGameOver();
+        }
+    };
+    GameManager::getInstance().run();
+    ASSERT_EQ(stepTimesUs.size(), PASSES);
+    const double meanPeriodMs = static_cast<double>(stepTimesUs.back() - stepTimesUs.front()) / 1000.0 /
+                                static_cast<double>(PASSES - 1);
+    EXPECT_NEAR(meanPeriodMs, 33.0, 0.05);
+}
+
 TEST_F(GameLoopTest, GameOverSetDuringAPassLetsThatPassFinish) {
     auto* first = new Recorder;
     auto* second = new Recorder;
@@ -149,6 +172,16 @@ TEST(ClockTest, PeekMeasuresWithoutRestartingAndAnswersMinusOneWhenTimeGoesBack)
     time.nowUs -= 1;
     EXPECT_EQ(clock.peek(), -1);
     EXPECT_EQ(clock.peek() / 1000, 0) << "a rollover counts as 0 ms";
+}
+
+TEST(ClockTest, ReadsWholeMilliseconds) {
+    FakeTimeSource time;
+    time.nowUs = 5'000'900;
+    Clock clock(time);
+    time.nowUs = 5'001'100;
+    EXPECT_EQ(clock.peek(), 1000) << "a millisecond began between the readings";
+    time.nowUs = 5'001'999;
+    EXPECT_EQ(clock.peek(), 1000);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cctype>
-
 namespace lx::test {
 namespace {
 
@@ -13,20 +11,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class LogManagerTest : public EngineTest {};
-
-// "[HH:MM:SS]" followed by `rest`.
-bool isStampedLine(const std::string& line, const std::string& rest) {
-    if (line.size() != 10 + rest.size() || line[0] != '[' || line[3] != ':' || line[6] != ':' ||
-        line[9] != ']') {
-        return false;
-    }
-    for (const std::size_t digit : {1U, 2U, 4U, 5U, 7U, 8U}) {
-        if (std::isdigit(static_cast<unsigned char>(line[digit])) == 0) {
-            return false;
-        }
-    }
-    return line.compare(10, std::string::npos, rest) == 0;
-}
 
 TEST_F(LogManagerTest, FirstLineHasTimeStampAndNoStepPrefixBeforeTheGameStarts) {
     startLog();
@@ -51,11 +35,7 @@ TEST_F(LogManagerTest, LevelsAboveTwoAreDroppedAndOthersKept) {
     log.writeLog(2, "level two");
     log.writeLog(3, "level three");
     log.writeLog("plain");
-    std::vector<std::string> messages;
-    for (const auto& line : logLines()) {
-        messages.push_back(messageOf(line));
-    }
-    EXPECT_THAT(messages, ElementsAre("LogManager started", "level one", "level two", "plain"));
+    EXPECT_THAT(logMessages(), ElementsAre("LogManager started", "level one", "level two", "plain"));
 }
 
 TEST_F(LogManagerTest, ConversionsUsedByTheEngineFormatAsPrintfDoes) {

@@ -21,11 +21,7 @@ TEST_F(InputManagerTest, WithoutWindowStartUpFailsAndPollingDoesNothing) {
     input.pollInput();
     input.shutDown();
     EXPECT_TRUE(object->received.empty());
-    std::vector<std::string> messages;
-    for (const std::string& line : logLines()) {
-        messages.push_back(messageOf(line));
-    }
-    EXPECT_THAT(messages,
+    EXPECT_THAT(logMessages(),
                 ElementsAre("LogManager started", "InputManager::startUp()",
                             "InputManager::startUp(): No window created.", "InputManager::shutDown()"));
 }

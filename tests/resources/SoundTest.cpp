@@ -104,17 +104,9 @@ protected:
         writeFile("blip.wav", tinyWav());
     }
 
-    std::vector<std::string> messages() const {
-        std::vector<std::string> all;
-        for (const std::string& line : logLines()) {
-            all.push_back(messageOf(line));
-        }
-        return all;
-    }
-
     // Messages written since `before` messages were in the log.
     std::vector<std::string> messagesSince(std::size_t before) const {
-        const auto all = messages();
+        const auto all = logMessages();
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
     }
 
@@ -133,7 +125,7 @@ TEST_P(AudioTableTest, FindsALoadedFileByItsExactLabelOnly) {
     EXPECT_NE(table.find("blip"), nullptr);
 
     for (const std::string miss : {"Blip", "BLIP", "bli", "blip ", "blips", ""}) {
-        const std::size_t before = messages().size();
+        const std::size_t before = logMessages().size();
         EXPECT_EQ(table.find(miss), nullptr) << "'" << miss << "'";
         EXPECT_THAT(messagesSince(before), ElementsAre(table.notFoundBefore + miss + table.notFoundAfter));
     }
@@ -144,7 +136,7 @@ TEST_P(AudioTableTest, MissingFileWritesBothLinesAndTheNextLoadTakesTheSameSlot)
     LogLevelOverride tracing(3);
     EXPECT_EQ(table.load("sounds/missing.wav", "gone"), -1);
     EXPECT_EQ(table.count(), 0);
-    const auto failed = messages();
+    const auto failed = logMessages();
     const auto error = std::find(failed.begin(), failed.end(), table.loadError + "sounds/missing.wav");
     ASSERT_NE(error, failed.end());
     ASSERT_NE(std::next(error), failed.end());
@@ -171,7 +163,7 @@ TEST_P(AudioTableTest, FiftyFirstLoadIsRefusedWithoutTouchingTheFile) {
     }
     EXPECT_EQ(table.count(), 50);
 
-    const std::size_t before = messages().size();
+    const std::size_t before = logMessages().size();
     EXPECT_EQ(table.load("missing.wav", "extra"), -1);
     EXPECT_EQ(table.count(), 50);
     // The refusal is the only line: the missing file was never opened.
@@ -199,7 +191,7 @@ TEST_F(SoundTableTest, EachLoadIsAnnouncedAfterTheListOfSlots) {
     ASSERT_EQ(resources.loadSound("b.wav", "b"), 0);
     {
         LogLevelOverride tracing(3);
-        const std::size_t before = messages().size();
+        const std::size_t before = logMessages().size();
         ASSERT_EQ(resources.loadSound("c.wav", "c"), 0);
         EXPECT_THAT(messagesSince(before),
                     ElementsAre("ResourceManager::loadSound(): Sound 0 is 'a'.",
@@ -234,7 +226,7 @@ TEST_F(MusicTableTest, LoadsAreTracedOnlyAndAnnouncedBeforeTheList) {
 
     LogLevelOverride tracing(3);
     writeFile("d.wav", tinyWav());
-    const std::size_t before = messages().size();
+    const std::size_t before = logMessages().size();
     ASSERT_EQ(resources.loadMusic("d.wav", "d"), 0);
     EXPECT_THAT(messagesSince(before),
                 ElementsAre("ResourceManager::loadMusic(): Loaded music 'd' from file 'd.wav'.",
@@ -248,19 +240,19 @@ TEST_F(MusicTableTest, LookupWritesACheckingLineForEachSlotItPasses) {
     loadThree();
     LogLevelOverride tracing(3);
 
-    std::size_t before = messages().size();
+    std::size_t before = logMessages().size();
     EXPECT_NE(resources.getMusic("c"), nullptr);
     EXPECT_THAT(messagesSince(before),
                 ElementsAre("ResourceManager::getMusic(): Checking music 'a' for label 'c'.",
                             "ResourceManager::getMusic(): Checking music 'b' for label 'c'.",
                             "ResourceManager::getMusic(): Checking music 'c' for label 'c'."));
 
-    before = messages().size();
+    before = logMessages().size();
     EXPECT_NE(resources.getMusic("a"), nullptr);
     EXPECT_THAT(messagesSince(before),
                 ElementsAre("ResourceManager::getMusic(): Checking music 'a' for label 'a'."));
 
-    before = messages().size();
+    before = logMessages().size();
     EXPECT_EQ(resources.getMusic("C"), nullptr);
     EXPECT_THAT(messagesSince(before),
                 ElementsAre("ResourceManager::getMusic(): Checking music 'a' for label 'C'.",

@@ -590,7 +590,11 @@ TEST_F(SpriteLoaderTest, ADirectoryIsNoSprite) {
 TEST_F(SpriteLoaderTest, FiveHundredSpritesFillTheTableAndTheNextIsNotOpened) {
     writeFile(SPRITE_FILE, "1\n1\n1\n1\nred\nx");
     for (int i = 0; i < MAX_SPRITES; ++i) {
-        ASSERT_EQ(resources.loadSprite(SPRITE_FILE, "s" + std::to_string(i)), 0) << i;
+        // Appended rather than "s" + std::to_string(i), which GCC 12 at -O3
+        // warns about falsely (-Wrestrict).
+        std::string label = "s";
+        label += std::to_string(i);
+        ASSERT_EQ(resources.loadSprite(SPRITE_FILE, label), 0) << i;
     }
     EXPECT_EQ(resources.getSpriteCount(), MAX_SPRITES);
     EXPECT_EQ(resources.loadSprite("no-such-file.txt", "one-too-many"), -1);

@@ -5,6 +5,7 @@
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,14 @@ std::vector<std::string> EngineTest::logLines() const {
     return lines;
 }
 
+std::vector<std::string> EngineTest::logMessages() const {
+    std::vector<std::string> messages;
+    for (const std::string& line : logLines()) {
+        messages.push_back(messageOf(line));
+    }
+    return messages;
+}
+
 std::vector<std::string> EngineTest::logLinesWith(const std::string& message) const {
     std::vector<std::string> found;
     for (const std::string& line : logLines()) {
@@ -71,6 +80,21 @@ std::string EngineTest::writeFile(const std::string& name, const std::string& co
 std::string messageOf(const std::string& logLine) {
     const std::size_t separator = logLine.find(": ");
     return separator == std::string::npos ? logLine : logLine.substr(separator + 2);
+}
+
+// No std::regex: GCC 12 warns inside it when building with the sanitizers.
+bool isStampedLine(const std::string& line, const std::string& rest) {
+    constexpr std::size_t STAMP_LENGTH = 10; // "[HH:MM:SS]"
+    if (line.size() != STAMP_LENGTH + rest.size() || line[0] != '[' || line[3] != ':' || line[6] != ':' ||
+        line[9] != ']') {
+        return false;
+    }
+    for (const std::size_t digit : {1U, 2U, 4U, 5U, 7U, 8U}) {
+        if (std::isdigit(static_cast<unsigned char>(line[digit])) == 0) {
+            return false;
+        }
+    }
+    return line.compare(STAMP_LENGTH, std::string::npos, rest) == 0;
 }
 
 } // namespace lx::test

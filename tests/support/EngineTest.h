@@ -22,6 +22,8 @@ protected:
     static void startLog();
     // Every line of "lumivex.log" in the test's directory.
     std::vector<std::string> logLines() const;
+    // The message part of every log line, in order.
+    std::vector<std::string> logMessages() const;
     // The log lines that end with `message` (after the prefixes).
     std::vector<std::string> logLinesWith(const std::string& message) const;
     // Whole-text check: does any log line contain `fragment`?
@@ -39,5 +41,8 @@ private:
 
 // The message part of a log line: what follows the first ": ".
 std::string messageOf(const std::string& logLine);
+
+// True when the line is a "[HH:MM:SS]" time stamp followed by `rest`.
+bool isStampedLine(const std::string& line, const std::string& rest);
 
 } // namespace lx::test

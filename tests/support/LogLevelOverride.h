@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LogManager.h"
+#include "core/EngineReset.h"
 
 namespace lx {
 
@@ -8,10 +8,8 @@ namespace lx {
 // tracing lines (level 3) that a normal run drops. Restores the level it found.
 class LogLevelOverride {
 public:
-    explicit LogLevelOverride(int level) : saved(LogManager::getInstance().logLevel) {
-        LogManager::getInstance().logLevel = level;
-    }
-    ~LogLevelOverride() { LogManager::getInstance().logLevel = saved; }
+    explicit LogLevelOverride(int level) : saved(EngineReset::exchangeLogLevel(level)) {}
+    ~LogLevelOverride() { EngineReset::exchangeLogLevel(saved); }
     LogLevelOverride(const LogLevelOverride&) = delete;
     LogLevelOverride& operator=(const LogLevelOverride&) = delete;
 

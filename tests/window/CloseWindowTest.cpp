@@ -11,7 +11,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -49,21 +48,6 @@ std::string endsWithInOrder(const std::vector<std::string>& lines, const std::ve
         return "the log does not end with: " + wanted.back();
     }
     return {};
-}
-
-// True for "[HH:MM:SS][step]: message". (No std::regex: GCC 12 warns inside
-// it when building with the sanitizers.)
-bool isLogLine(const std::string& line, const std::string& step, const std::string& message) {
-    const std::string tail = "][" + step + "]: " + message;
-    if (line.size() != 9 + tail.size() || line[0] != '[' || line.compare(9, std::string::npos, tail) != 0) {
-        return false;
-    }
-    for (const std::size_t digit : {1UL, 2UL, 4UL, 5UL, 7UL, 8UL}) {
-        if (std::isdigit(static_cast<unsigned char>(line[digit])) == 0) {
-            return false;
-        }
-    }
-    return line[3] == ':' && line[6] == ':';
 }
 
 // On each step: notes whether the game is over; on step `closeAt` asks the
@@ -226,7 +210,7 @@ TEST_F(CloseWindowTest, ProgramExitsCleanlyWhenItsWindowIsClosed) {
 
     const std::vector<std::string> lines = logLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(isLogLine(lines.front(), "0", "LogManager started")) << lines.front();
+    EXPECT_TRUE(isStampedLine(lines.front(), "[0]: LogManager started")) << lines.front();
     EXPECT_EQ(endsWithInOrder(lines, SHUTDOWN_LINES), "");
 }
 

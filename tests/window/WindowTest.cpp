@@ -96,6 +96,7 @@ std::string WindowTest::closeCommand(unsigned long id) {
 }
 
 sf::Image WindowTest::frameBeingDrawn() {
+    DisplayManager::getInstance().drawPending();
     sf::RenderWindow& window = *DisplayManager::getInstance().getWindow();
     sf::Texture texture;
     texture.create(window.getSize().x, window.getSize().y);

@@ -25,7 +25,8 @@ protected:
     // The X id of the display manager's window.
     static unsigned long windowId();
 
-    // Reads back the frame being drawn (the window's back buffer).
+    // Reads back the frame being drawn (the window's back buffer), with the
+    // characters batched so far drawn into it.
     static sf::Image frameBeingDrawn();
     // Reads the pixels the window shows on the screen, from the X server.
     static sf::Image frameOnScreen();

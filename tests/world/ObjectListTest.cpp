@@ -1,4 +1,5 @@
 #include "support/EngineTest.h"
+#include "support/LogLevelOverride.h"
 #include "support/TestObjects.h"
 #include "world/Event.h"
 #include "world/EventCollision.h"
@@ -10,10 +11,16 @@
 #include "world/WorldManager.h"
 
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace lx::test {
 namespace {
+
+// Objects live on the free store and only the world deletes them; they are
+// never copied. The compiler holds both rules.
+static_assert(!std::is_destructible_v<Object>);
+static_assert(!std::is_copy_constructible_v<Object>);
 
 class ObjectListTest : public EngineTest {};
 
@@ -47,6 +54,13 @@ TEST_F(ObjectListTest, InsertingTwiceKeepsOneEntryAndLogsOnceAtLevelThree) {
     EXPECT_EQ(list.insert(a), -1);
     EXPECT_EQ(list.getCount(), 1);
     EXPECT_FALSE(logContains("already in list")) << "level 3 is dropped by default";
+
+    const LogLevelOverride tracing(3);
+    EXPECT_EQ(list.insert(a), -1);
+    EXPECT_EQ(list.getCount(), 1);
+    const std::string line =
+        "ObjectList::insert(): Object id=" + std::to_string(a->getId()) + " already in list, cannot insert.";
+    EXPECT_EQ(logLinesWith(line).size(), 1u);
 }
 
 TEST_F(ObjectListTest, RemovingMovesTheLastItemIntoTheGap) {
@@ -111,12 +125,6 @@ TEST(EventTest, TypeNames) {
     EXPECT_EQ(EventOut().getType(), "lx::out");
     EXPECT_EQ(EventMouse().getMousePosition(), Vector(0, 0));
     EXPECT_EQ(EventCollision().getObject1(), nullptr);
-}
-
-TEST(ObjectTest, OnlyTheWorldMayDestroyAPlainObject) {
-    static_assert(!std::is_destructible_v<Object>);
-    static_assert(!std::is_copy_constructible_v<Object>);
-    SUCCEED();
 }
 
 } // namespace

@@ -110,6 +110,18 @@ std::optional<std::int64_t> ticksOf(std::string_view text) {
     return dotted ? ticks * 3 / 2 : ticks;
 }
 
+// A word of the file in quotes, for a message that goes on after it. Built by
+// appending: GCC 12 at -O3 warns falsely (-Wrestrict) about the shorter
+// "'" + std::string(word).
+std::string quoted(std::string_view word) {
+    std::string text;
+    text.reserve(word.size() + 2);
+    text += '\'';
+    text += word;
+    text += '\'';
+    return text;
+}
+
 std::string shortText(double value) {
     std::ostringstream text;
     text << value;
@@ -233,8 +245,8 @@ bool Parser::numbers(const std::vector<std::string_view>& tokens, int line, cons
     for (const auto& [low, high] : ranges) {
         const auto value = numberOf(tokens[i]);
         if (!value || *value < low || *value > high) {
-            return fail(line, "'" + std::string(tokens[i]) + "' is not a number from " + shortText(low) +
-                                  " to " + shortText(high) + " (" + usage + ")");
+            return fail(line, quoted(tokens[i]) + " is not a number from " + shortText(low) + " to " +
+                                  shortText(high) + " (" + usage + ")");
         }
         values.push_back(*value);
         ++i;
@@ -245,7 +257,7 @@ bool Parser::numbers(const std::vector<std::string_view>& tokens, int line, cons
 bool Parser::pieceSetting(const std::vector<std::string_view>& tokens, int line) {
     const std::string_view word = tokens[0];
     if (inVoice()) {
-        return fail(line, "'" + std::string(word) + "' belongs before the first voice");
+        return fail(line, quoted(word) + " belongs before the first voice");
     }
     if (word == "loop") {
         if (tokens.size() != 2 || (tokens[1] != "on" && tokens[1] != "off")) {
@@ -414,8 +426,8 @@ bool Parser::closeRepeat(int line) {
 
 bool Parser::noteLine(const std::vector<std::string_view>& tokens, int line) {
     if (!inVoice()) {
-        return fail(line, "'" + std::string(tokens[0]) +
-                              "' is not a setting, and notes need a voice: write 'voice NAME' above them");
+        return fail(line, quoted(tokens[0]) +
+                              " is not a setting, and notes need a voice: write 'voice NAME' above them");
     }
     if (tokens.size() % 2 != 0) {
         return fail(line, "notes come in pairs of pitch and length, as in 'E5 1/8'; '" +
@@ -454,8 +466,8 @@ bool Parser::addNote(std::string_view pitchText, std::string_view lengthText, in
             const auto pitch = pitchOf(pitchText.substr(pos, plus - pos));
             if (!pitch) {
                 return fail(line,
-                            "'" + std::string(pitchText) +
-                                "' is neither a setting nor a pitch such as C4, F#5, Bb3, C4+E4+G4, R or x");
+                            quoted(pitchText) +
+                                " is neither a setting nor a pitch such as C4, F#5, Bb3, C4+E4+G4, R or x");
             }
             note.pitches.push_back(*pitch);
             pos = plus + 1;
@@ -463,9 +475,8 @@ bool Parser::addNote(std::string_view pitchText, std::string_view lengthText, in
     }
     const auto ticks = ticksOf(lengthText);
     if (!ticks) {
-        return fail(line,
-                    "'" + std::string(lengthText) +
-                        "' is not a length such as 1/8, 3/16 or 1/4. (the denominator must divide 192)");
+        return fail(line, quoted(lengthText) +
+                              " is not a length such as 1/8, 3/16 or 1/4. (the denominator must divide 192)");
     }
     if (current.lengthTicks + *ticks > maxTicks()) {
         return fail(line, "the piece would last more than " + std::to_string(static_cast<int>(MAX_SECONDS)) +
