@@ -1,0 +1,144 @@
+#include "GameEvents.h"
+#include "Grid.h"
+#include "Tile.h"
+#include "support/GameTest.h"
+
+namespace lx::test {
+namespace {
+
+// Games of the known seed 1: an I falls first, then J, T, Z, L, S and O.
+class PanelsTest : public GameTest {
+protected:
+    void startGame(Key levelKey = NUM1) {
+        startProgram(1);
+        passes(1);
+        tap(levelKey);
+        tap(ENTER);
+        passes(1);
+    }
+
+    Color colorAt(int x, int y) const {
+        const DrawnCell* cell = FrameRecorder::cellAt(recorder.lastFrame(), x, y);
+        return cell != nullptr ? cell->color : COLOR_NONE;
+    }
+
+    std::string heldPanel() const { return shown(57, 2, 10, 8); }
+    std::string queuePanel() const { return shown(69, 2, 10, 28); }
+};
+
+TEST_F(PanelsTest, ScorePanelAfterClearingARowAtLevelThree) {
+    startGame(NUM3);
+    Grid* grid = the<Grid>("Grid");
+    ASSERT_NE(grid, nullptr);
+    // The I slams into the gap of the bottom row.
+    placeTiles(*grid, GRID_ROWS - 1, {"ZZZZ....ZZ"});
+    tap(UP_ARROW);
+    passes(1);
+    EXPECT_EQ(shown(5, 2, 21, 15),
+              " ___________________ \n"
+              "|_______SCORE_______|\n"
+              "|                   |\n"
+              "| Score:            |\n"
+              "| 120               |\n"
+              "|                   |\n"
+              "| High Score:       |\n"
+              "| 120               |\n"
+              "|                   |\n"
+              "| Level:            |\n"
+              "| 3                 |\n"
+              "|                   |\n"
+              "| Lines:            |\n"
+              "| 1                 |\n"
+              "|___________________|\n");
+    EXPECT_EQ(colorAt(5, 16), YELLOW);
+    EXPECT_EQ(colorAt(7, 6), YELLOW);
+}
+
+TEST_F(PanelsTest, HeldPanelIsEmptyAtFirstThenShowsTheHeldPieceInItsColour) {
+    startGame();
+    EXPECT_EQ(heldPanel(),
+              " ________ \n"
+              "|__HELD__|\n"
+              "|        |\n"
+              "|        |\n"
+              "|        |\n"
+              "|        |\n"
+              "|        |\n"
+              "|________|\n");
+
+    // Hold the I, lock the J, then swap the T for the I.
+    tap(SPACE);
+    tap(UP_ARROW);
+    tap(SPACE);
+    passes(1);
+    EXPECT_EQ(heldPanel(),
+              " ________ \n"
+              "|__HELD__|\n"
+              "|        |\n"
+              "|        |\n"
+              "|   []   |\n"
+              "| [][][] |\n"
+              "|        |\n"
+              "|________|\n");
+    EXPECT_EQ(colorAt(57, 3), CYAN);
+    EXPECT_EQ(colorAt(59, 7), PURPLE);
+}
+
+TEST_F(PanelsTest, QueueAfterTheFirstHoldShowsTheFiveAfterTheNewPiece) {
+    startGame();
+    tap(SPACE);
+    passes(1);
+    // The J now falls; T, Z, L, S and O follow.
+    EXPECT_EQ(queuePanel(),
+              " ________ \n"
+              "|__NEXT__|\n"
+              "|        |\n"
+              "|        |\n"
+              "|   []   |\n"
+              "| [][][] |\n"
+              "|        |\n"
+              "|        |\n"
+              "|        |\n"
+              "| [][]   |\n"
+              "|   [][] |\n"
+              "|        |\n"
+              "|        |\n"
+              "|  []    |\n"
+              "|  []    |\n"
+              "|  [][]  |\n"
+              "|        |\n"
+              "|        |\n"
+              "|        |\n"
+              "|   [][] |\n"
+              "| [][]   |\n"
+              "|        |\n"
+              "|        |\n"
+              "|        |\n"
+              "|  [][]  |\n"
+              "|  [][]  |\n"
+              "|        |\n"
+              "|________|\n");
+    EXPECT_EQ(colorAt(69, 3), ORANGE);
+    EXPECT_EQ(colorAt(78, 29), ORANGE);
+    EXPECT_EQ(colorAt(71, 7), PURPLE);
+    EXPECT_EQ(colorAt(73, 21), GREEN);
+    EXPECT_EQ(colorAt(72, 26), YELLOW);
+    EXPECT_EQ(colorAt(71, 11), RED);
+}
+
+TEST_F(PanelsTest, PanelsOutliveATopOutAndGoWithTheGame) {
+    startGame();
+    send(EventLose());
+    passes(1);
+    EXPECT_EQ(countOfType("Queue"), 1);
+    EXPECT_EQ(countOfType("HeldPiece"), 1);
+    EXPECT_EQ(shown(69, 3, 10, 1), "|__NEXT__|\n");
+    send(EventEnd());
+    passes(1);
+    EXPECT_EQ(countOfType("Queue"), 0);
+    EXPECT_EQ(countOfType("HeldPiece"), 0);
+    EXPECT_EQ(shown(57, 2, 22, 1), std::string(22, ' ') + "\n");
+}
+
+} // namespace
+} // namespace lx::test
