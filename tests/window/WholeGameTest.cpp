@@ -160,24 +160,23 @@ public:
 
     bool taken() const { return !pixels.empty(); }
 
-    // The pixels of a character cell (its opaque background square, where the
-    // glyph stands), row by row.
+    // The pixels at the heart of a character cell, where every glyph but a
+    // full stop leaves ink and no neighbour's edge reaches, row by row.
     std::vector<unsigned long> cell(int column, int row) const {
-        const int left =
-            static_cast<int>(std::floor(static_cast<float>(column) * CELL_WIDTH - CELL_WIDTH / 10.0f));
-        const int right =
-            static_cast<int>(std::floor(static_cast<float>(column + 1) * CELL_WIDTH - CELL_WIDTH / 10.0f));
-        const int top = row * CELL_HEIGHT + CELL_HEIGHT / 5;
+        const float x = static_cast<float>(column) * CELL_WIDTH;
+        const int left = static_cast<int>(std::floor(x + 2.0f));
+        const int right = static_cast<int>(std::ceil(x + 8.0f));
+        const int top = row * CELL_HEIGHT + 7;
         std::vector<unsigned long> found;
-        for (int y = top; y < top + CELL_HEIGHT && y < 768; ++y) {
-            for (int x = std::max(left, 0); x < right; ++x) {
-                found.push_back(pixels[static_cast<std::size_t>(y * 1024 + x)]);
+        for (int y = top; y < top + 12 && y < 768; ++y) {
+            for (int px = std::max(left, 0); px < right && px < 1024; ++px) {
+                found.push_back(pixels[static_cast<std::size_t>(y * 1024 + px)]);
             }
         }
         return found;
     }
 
-    // A glyph, not the faint edge of a neighbour's: a few clearly lit pixels.
+    // A glyph: a few clearly lit pixels.
     bool inked(int column, int row) const {
         const std::vector<unsigned long> found = cell(column, row);
         const auto lit = std::count_if(found.begin(), found.end(), [](unsigned long pixel) {
@@ -422,10 +421,15 @@ std::optional<long> secondsAtLine(const std::vector<std::string>& lines, const s
 
 class WholeGameTest : public WindowTest {
 protected:
+    // Waits for `count` log lines whose message begins with `message`.
     bool waitForLog(const std::string& message, std::size_t count = 1) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (logLinesWith(message).size() >= count) {
+            const std::vector<std::string> lines = logLines();
+            const auto found = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                return messageOf(line).rfind(message, 0) == 0;
+            });
+            if (static_cast<std::size_t>(found) >= count) {
                 // The pass that wrote it goes on to draw: let it reach the screen.
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 return true;
