@@ -93,6 +93,11 @@ void GameManager::run() {
             timeSource->sleepMilliseconds(sleepMs);
             adjustmentMs = clock.peek() / 1000 - sleepMs - loopMs;
             logPassTiming(clock.peek() / 1000, loopMs, sleepMs, adjustmentMs);
+        } else if (loopMs < frameTime) {
+            // Only the carried oversleep stopped this sleep, and skipping it
+            // has paid that back. Kept, an oversleep of a whole frame or more
+            // (a stalled machine) would stop every later sleep for good.
+            adjustmentMs = 0;
         }
         ++stepCount;
         log.writeLog(3, "GameManager::run(): Time taken for loop %d = %lld ms\n\n", stepCount,

@@ -19,12 +19,15 @@ public:
     std::int64_t nowMicroseconds() override { return nowUs; }
     void sleepMilliseconds(std::int64_t milliseconds) override {
         sleeps.push_back(milliseconds);
-        advanceMs(milliseconds + oversleepMs);
+        advanceMs(milliseconds + oversleepMs + stallOnceMs);
+        stallOnceMs = 0;
     }
     void advanceMs(std::int64_t milliseconds) { nowUs += milliseconds * 1000; }
 
     std::int64_t nowUs = 5'000'000;
     std::int64_t oversleepMs = 0;
+    // Added to the next sleep only, as when the machine stalls once.
+    std::int64_t stallOnceMs = 0;
     std::vector<std::int64_t> sleeps;
 };
 
@@ -67,6 +70,15 @@ TEST_F(GameLoopTest, ALongPassDoesNotSleepAndKeepsTheAdjustment) {
     GameManager::getInstance().run();
     // The 40 ms pass neither sleeps nor resets the 2 ms carried over.
     EXPECT_THAT(clock.sleeps, ElementsAre(23, 21));
+}
+
+TEST_F(GameLoopTest, OneStalledSleepCostsOneSleepNotEveryLaterOne) {
+    clock.stallOnceMs = 300;
+    passesLasting({10, 10, 10, 10});
+    GameManager::getInstance().run();
+    // The second pass skips its sleep to make up for the stall; then the
+    // loop keeps its pace again.
+    EXPECT_THAT(clock.sleeps, ElementsAre(23, 23, 23));
 }
 
 TEST_F(GameLoopTest, PassesOfPartMillisecondsStillAverageTheFrameTime) {
