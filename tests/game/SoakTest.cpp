@@ -142,6 +142,7 @@ protected:
             return std::exchange(oracle.fault, {});
         }
         const GameObjects game = GameObjects::find();
+        takeStock();
         if (game.menus + game.grids != 1 || game.pieces > 1) {
             return std::to_string(game.menus) + " menus, " + std::to_string(game.grids) + " grids and " +
                    std::to_string(game.pieces) + " pieces in the world";
@@ -181,18 +182,18 @@ protected:
 
     std::string checkMenu(const MainMenu& menu) {
         for (const char* type : {"Tile", "Tetronimo", "Queue", "HeldPiece"}) {
-            if (countOfType(type) != 0) {
-                return std::to_string(countOfType(type)) + " objects of type " + type + " left on the menu";
+            if (inWorld(type) != 0) {
+                return std::to_string(inWorld(type)) + " objects of type " + type + " left on the menu";
             }
         }
-        if (countOfType("TitleTumbra") != 1 || countOfType("TitleLX") != 1) {
+        if (inWorld("TitleTumbra") != 1 || inWorld("TitleLX") != 1) {
             return "the menu does not have exactly one of each banner";
         }
         if (menu.getHighScore() != oracle.highScore) {
             return "the menu shows the high score " + std::to_string(menu.getHighScore()) + ", not " +
                    std::to_string(oracle.highScore);
         }
-        const InfoBox* info = the<InfoBox>("InfoBox");
+        const InfoBox* info = infoBox;
         if (info == nullptr || info->isVisible()) {
             return "the info box shows on the menu";
         }
@@ -201,10 +202,10 @@ protected:
 
     std::string checkGame(const GameObjects& game) {
         const Grid& grid = *game.grid;
-        if (countOfType("Queue") != 1 || countOfType("HeldPiece") != 1) {
+        if (inWorld("Queue") != 1 || inWorld("HeldPiece") != 1) {
             return "a game without exactly one next-piece panel and one held panel";
         }
-        const InfoBox* info = the<InfoBox>("InfoBox");
+        const InfoBox* info = infoBox;
         if (info == nullptr || !info->isVisible() || info->isGameLost() != (game.piece == nullptr)) {
             return "the info box does not match the game: piece " + std::to_string(game.piece != nullptr);
         }
@@ -221,7 +222,7 @@ protected:
             return std::to_string(census.pieceTiles) + " tiles of the falling piece and " +
                    std::to_string(census.ghosts) + " ghost tiles";
         }
-        const int tiles = countOfType("Tile");
+        const auto tiles = static_cast<int>(tilesInWorld.size());
         if (tiles != UPPER_WALL_TILES + WALL_TILES + census.placed + census.pieceTiles + census.ghosts) {
             return std::to_string(tiles) + " tiles in the world, " + std::to_string(census.placed) +
                    " placed";
@@ -254,8 +255,7 @@ protected:
         const std::array<Tile*, 4> noTiles{};
         const std::array<Tile*, 4>& pieceTiles = piece != nullptr ? piece->getTiles() : noTiles;
         const std::array<Tile*, 4>& ghostTiles = piece != nullptr ? piece->getGhostTiles() : noTiles;
-        for (Object* object : objectsOfType("Tile")) {
-            const auto* tile = static_cast<const Tile*>(object);
+        for (const Tile* tile : tilesInWorld) {
             const int type = tile->getTileType();
             if (!onCellCentre(grid, *tile)) {
                 census.faults.push_back("a tile of type " + std::to_string(type) +
@@ -381,9 +381,84 @@ protected:
         return text + "\n" + tableText(grid);
     }
 
+    // One walk of the world's objects for all the checks of a pass.
+    void takeStock() {
+        objectsByType.clear();
+        tilesInWorld.clear();
+        infoBox = nullptr;
+        const ObjectList objects = WorldManager::getInstance().copyObjects();
+        for (int i = 0; i < objects.getCount(); ++i) {
+            Object* object = objects.at(i);
+            const std::string& type = object->getType();
+            ++objectsByType[type];
+            if (type == "Tile") {
+                tilesInWorld.push_back(static_cast<const Tile*>(object));
+            } else if (type == "InfoBox") {
+                infoBox = static_cast<const InfoBox*>(object);
+            }
+        }
+    }
+    int inWorld(const std::string& type) const {
+        const auto found = objectsByType.find(type);
+        return found == objectsByType.end() ? 0 : found->second;
+    }
+
     ScoreOracle oracle;
     int levelThisGame = 0;
+    std::map<std::string, int> objectsByType;
+    std::vector<const Tile*> tilesInWorld;
+    const InfoBox* infoBox = nullptr;
 };
+
+// Two faults the soak met, each shown on its own in a known well.
+class SoakFindingsTest : public SoakTest {
+protected:
+    // A game at its first pass with the falling piece made `pieceType`.
+    Tetronimo& gameWith(int pieceType) {
+        startProgram();
+        passes(1);
+        tap(ENTER);
+        passes(1);
+        Tetronimo* piece = the<Tetronimo>("Tetronimo");
+        piece->respawn(pieceType);
+        return *piece;
+    }
+
+    static std::vector<GridCell> cellsOf(const Grid& grid, const std::array<Tile*, 4>& tiles) {
+        std::vector<GridCell> cells;
+        for (const Tile* tile : tiles) {
+            cells.push_back(grid.cellOf(tile->getPosition()));
+        }
+        return cells;
+    }
+};
+
+TEST_F(SoakFindingsTest, GhostAfterAClearingDropStandsOnTheLoweredStack) {
+    Tetronimo& piece = gameWith(O_PIECE);
+    Grid& grid = *the<Grid>("Grid");
+    placeTiles(grid, 23, {"ZZZZZ..ZZZ", "ZZZZZ..ZZZ"});
+    tap(UP_ARROW); // the O fills the gap: both rows clear and the well is empty
+    passes(1);     // the cleared tiles are gone now; the ghost was built before that
+    ASSERT_EQ(countOfType("Tile"), UPPER_WALL_TILES + WALL_TILES + 8);
+    int lowestGhostRow = -100;
+    for (const GridCell cell : cellsOf(grid, piece.getGhostTiles())) {
+        lowestGhostRow = std::max(lowestGhostRow, cell.row);
+    }
+    EXPECT_EQ(lowestGhostRow, GRID_ROWS - 1) << "the ghost stands on tiles that were cleared";
+}
+
+TEST_F(SoakFindingsTest, APieceStaysInsideTheWellAboveTheWalls) {
+    // The S piece's upper cells stand in the row above the walls' top.
+    Tetronimo& piece = gameWith(S_PIECE);
+    const Grid& grid = *the<Grid>("Grid");
+    for (int i = 0; i < GRID_COLUMNS; ++i) {
+        tap(RIGHT_ARROW);
+    }
+    for (const GridCell cell : cellsOf(grid, piece.getTiles())) {
+        EXPECT_GE(cell.column, 0);
+        EXPECT_LT(cell.column, GRID_COLUMNS) << "a tile of the falling piece over the right wall";
+    }
+}
 
 TEST_F(SoakTest, WholeGamesKeepTheWellTheScoreAndTheMenuInStep) {
     const long games = environmentNumber("LX_SOAK_GAMES", 20);
