@@ -216,7 +216,7 @@ TEST_F(GridTest, PlacementWithoutRowsScoresNothingAndPlaysAPlacementSoundByRand)
         audio.clear();
         listener->notes.clear();
         lockPiece(*grid, O_PIECE, {{static_cast<int>(seed % 10), 10 + static_cast<int>(seed)}});
-        const std::string expected = "play sound 'place_" + std::to_string(pick + 1) + "' once";
+        const std::string expected = std::string("play sound 'place_") + std::to_string(pick + 1) + "' once";
         EXPECT_THAT(audioHeard(), ElementsAre(expected)) << "seed " << seed;
         EXPECT_THAT(listener->notes, ElementsAre("score 0 0 (audio 0)", "tetronimo_placed (audio 1)"));
         EXPECT_EQ(std::rand(), after) << "the grid drew more than one value";
@@ -340,18 +340,18 @@ TEST_F(GridTest, PWritesTheWorldAndTheFilledCells) {
         "Grid::printHelp(): Grid help information:",
         "Grid::printHelp(): Grid position is (42.000000, 16.000000)",
         RULE,
-        "Grid::printHelp(): There are " + std::to_string(objects) + " objects in the world.",
+        std::string("Grid::printHelp(): There are ") + std::to_string(objects) + " objects in the world.",
         "Object 0: ID=0, Type='Grid', Pos=(42.000000,16.000000), Altitude=0, Solidness=2",
         "Object 1: ID=1, Type='Tile', Pos=(31.000000,0.500000), Altitude=2, Solidness=1",
     };
     std::vector<std::string> lines = helpLines(0);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(5 + objects + 1 + 2 + 1));
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), expected);
-    EXPECT_EQ(
-        lines[static_cast<std::size_t>(5 + objects - 1)].rfind(
-            "Object " + std::to_string(objects - 1) + ": ID=" + std::to_string(objects - 1) + ", Type='Tile'",
-            0),
-        0u);
+    EXPECT_EQ(lines[static_cast<std::size_t>(5 + objects - 1)].rfind(
+                  std::string("Object ") + std::to_string(objects - 1) +
+                      ": ID=" + std::to_string(objects - 1) + ", Type='Tile'",
+                  0),
+              0u);
     EXPECT_THAT(std::vector<std::string>(lines.end() - 4, lines.end()),
                 ElementsAre(RULE, "Grid::printHelp(): Cell (0, 23) is FILLED with type 1",
                             "Grid::printHelp(): Cell (3, 24) is FILLED with type 5", RULE));
@@ -370,7 +370,8 @@ TEST_F(GridTest, PWritesTheWorldAndTheFilledCells) {
     for (int column = 0; column < GRID_COLUMNS; ++column) {
         for (int row = 0; row < GRID_ROWS; ++row, ++i) {
             const bool filled = (column == 0 && row == 23) || (column == 3 && row == 24);
-            const std::string cell = "(" + std::to_string(column) + ", " + std::to_string(row) + ")";
+            const std::string cell =
+                std::string("(") + std::to_string(column) + ", " + std::to_string(row) + ")";
             EXPECT_EQ(cellLines[i], filled ? "Grid::printHelp(): Cell " + cell + " is FILLED with type " +
                                                  std::to_string(column == 0 ? 1 : 5)
                                            : "Grid::printHelp(): Cell " + cell + " is EMPTY");

@@ -30,17 +30,18 @@ public:
         const std::string& eventType = event->getType();
         std::string note = eventType;
         if (eventType == CLEAR_LINE_EVENT) {
-            note += " " + number(static_cast<const EventClearLine*>(event)->getLineY());
+            note.append(" ").append(number(static_cast<const EventClearLine*>(event)->getLineY()));
         } else if (eventType == LINE_DOWN_EVENT) {
-            note += " " + number(static_cast<const EventLineDown*>(event)->getLineY());
+            note.append(" ").append(number(static_cast<const EventLineDown*>(event)->getLineY()));
         } else if (eventType == SCORE_EVENT) {
             const auto* score = static_cast<const EventScore*>(event);
-            note += " " + std::to_string(score->getPoints()) + " " + std::to_string(score->getLines());
+            note.append(" ").append(std::to_string(score->getPoints()));
+            note.append(" ").append(std::to_string(score->getLines()));
         } else if (eventType != LOSE_EVENT && eventType != END_EVENT && eventType != TETRONIMO_PLACED_EVENT) {
             return 0;
         }
         if (audio != nullptr) {
-            note += " (audio " + std::to_string(audio->recorded().size()) + ")";
+            note.append(" (audio ").append(std::to_string(audio->recorded().size())).append(")");
         }
         // Marks the moment in the log, so that tests can order log lines by it.
         LogManager::getInstance().writeLog("EventListener: %s", note.c_str());
