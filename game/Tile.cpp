@@ -92,6 +92,9 @@ int Tile::clearLine(float lineY) {
     lx::LogManager::getInstance().writeLog(
         1, "Tile::eventHandler(): Clearing tile at (%f, %f), which is at line y = %d",
         static_cast<double>(getPosition().x), y, static_cast<int>(lineY));
+    // Gone from the row at once: until the world removes it, it must not stop
+    // the ghost or the next piece that the same placement builds.
+    setSolidness(lx::INTANGIBLE);
     lx::WorldManager::getInstance().scheduleDeletion(this);
     return 1;
 }

@@ -14,6 +14,12 @@
 namespace lx {
 
 void EngineReset::freshEngine() {
+    AudioRecorder::attach(nullptr);
+    // The game's managers first: their sprite copies share the frames of the
+    // sprites that the shut-down below releases.
+    if (gameReset != nullptr) {
+        gameReset();
+    }
     GameManager& game = GameManager::getInstance();
     if (game.isStarted()) {
         game.shutDown();
@@ -32,11 +38,6 @@ void EngineReset::freshEngine() {
     world.deletions.clear();
     world.setStarted(false);
     Object::nextId = 0;
-
-    AudioRecorder::attach(nullptr);
-    if (gameReset != nullptr) {
-        gameReset();
-    }
 
     ResourceManager& resources = ResourceManager::getInstance();
     for (auto& sprite : resources.sprites) {

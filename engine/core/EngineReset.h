@@ -19,8 +19,8 @@ public:
     // caller delivers.
     static void freshHeadlessEngine(FrameRecorder& recorder);
 
-    // Run by freshEngine once the world's objects are gone and before the
-    // sprites are released, so that a game can reset managers of its own
+    // Run first by freshEngine, before the engine shuts down and its sprites
+    // are released, so that a game can reset managers of its own
     // that share the engine's sprites. Null removes it.
     static void setGameReset(void (*reset)()) { gameReset = reset; }
 

@@ -131,7 +131,7 @@ TEST_F(SeamsTest, FreshEngineResetsTheTileColours) {
 // The colour copies share the loaded sprites' frames, so they must go first,
 // as the program's own stop does. A started engine is shut down before the
 // game's managers are reset, and that releases the sprites.
-TEST_F(SeamsTest, DISABLED_FreshEngineResetsTheTileColoursBeforeTheSpritesGo) {
+TEST_F(SeamsTest, FreshEngineResetsTheTileColoursBeforeTheSpritesGo) {
     startEngine();
     new Tile({33, 3.5f}, I_PIECE);
     ASSERT_EQ(TileColorManager::getInstance().getCount(), 1);

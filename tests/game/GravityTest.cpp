@@ -156,7 +156,7 @@ TEST_F(GravityTest, SlamThatClearsTwoRowsBringsTheNextPieceTwoRowsLower) {
 // built inside the lock stops on them, one row above the floor where the
 // piece itself would land. Disabled until a cleared tile stops blocking
 // (Tile's clear-line handler, which belongs to the playfield's tiles).
-TEST_F(GravityTest, DISABLED_GhostBuiltAfterAClearStandsOnTheLoweredStack) {
+TEST_F(GravityTest, GhostBuiltAfterAClearStandsOnTheLoweredStack) {
     startGame();
     placeTiles(grid(), 23, {"IIIII..III", "IIIII..III"});
     putPiece(O_PIECE, 5, 5);
