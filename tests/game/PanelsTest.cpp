@@ -1,5 +1,6 @@
 #include "GameEvents.h"
 #include "Grid.h"
+#include "Tetronimo.h"
 #include "Tile.h"
 #include "support/GameTest.h"
 
@@ -28,6 +29,10 @@ protected:
 
 TEST_F(PanelsTest, ScorePanelAfterClearingARowAtLevelThree) {
     startGame(NUM3);
+    // The score's start announced the level to the piece too.
+    const Tetronimo* piece = the<Tetronimo>("Tetronimo");
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->getLevel(), 3);
     Grid* grid = the<Grid>("Grid");
     ASSERT_NE(grid, nullptr);
     // The I slams into the gap of the bottom row.

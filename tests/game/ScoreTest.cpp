@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ScoreTest, PointsOfOnePlacementByLevelAndRows) {
     constexpr std::array<std::array<int, 4>, 10> POINTS{{
-        // 1 row, 2 rows, 3 rows, 4 rows
+        // 1 row, 2, 3, 4 rows; one line per level from 1 to 10
         {100, 300, 500, 1000},
         {110, 330, 550, 1100},
         {120, 360, 600, 1200},
@@ -74,8 +74,8 @@ TEST_F(ScoreTest, PointsOfOnePlacementByLevelAndRows) {
     }
 }
 
-// The factor of level 4 is 1.3 in single precision, just under 1.3, so 90
-// points scale to 116.99999 and keep 116, where double precision keeps 117.
+// In single precision the factor of level 4 lies just under 1.3: 90 points
+// scale to 116.99999 and add 116, where double precision would add 117.
 TEST_F(ScoreTest, ScalingIsInSinglePrecisionAndTruncated) {
     startAt(4);
     placement(90);
