@@ -45,6 +45,7 @@ public:
     float rowCentre(int row) const;
     GridCell cellOf(lx::Vector where) const;
     static bool insideTable(GridCell cell);
+    static bool insideColumns(GridCell cell) { return cell.column >= 0 && cell.column < GRID_COLUMNS; }
     // The type recorded in a cell of the table; 0 for empty or outside.
     int cellType(int column, int row) const;
 

@@ -1,6 +1,7 @@
 #include "Tetronimo.h"
 
 #include "GameEvents.h"
+#include "Grid.h"
 #include "HeldPiece.h"
 #include "Queue.h"
 #include "Tile.h"
@@ -157,6 +158,11 @@ lx::ObjectList Tetronimo::probe(Tile* tile, lx::Vector where) const {
     tile->setBox(saved);
 
     lx::ObjectList obstacles;
+    // The walls stop at the well's top row, and a piece near the top can
+    // stand higher; the well's columns hold it all the same.
+    if (Grid* field = well(); field != nullptr && !Grid::insideColumns(field->cellOf(where))) {
+        obstacles.insert(field);
+    }
     for (int i = 0; i < touched.getCount(); ++i) {
         lx::Object* other = touched.at(i);
         const bool ghost =
@@ -355,6 +361,18 @@ void Tetronimo::toggleGhost() {
         refreshGhost();
     }
     log().writeLog("Tetronimo::kbd(): Toggled ghost piece %s", ghostOn ? "on" : "off");
+}
+
+Grid* Tetronimo::well() const {
+    if (grid == nullptr) {
+        const lx::ObjectList objects = lx::WorldManager::getInstance().copyObjects();
+        for (int i = 0; i < objects.getCount() && grid == nullptr; ++i) {
+            if (objects.at(i)->getType() == "Grid") {
+                grid = static_cast<Grid*>(objects.at(i));
+            }
+        }
+    }
+    return grid;
 }
 
 void Tetronimo::playSound(const char* label) const {

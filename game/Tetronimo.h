@@ -6,6 +6,7 @@
 
 #include <array>
 
+class Grid;
 class HeldPiece;
 class Queue;
 class Tile;
@@ -33,7 +34,8 @@ public:
 
     // The solid objects the tile would touch at `where`, ghosts left out;
     // empty when the place is free. The tile is tested with a box of 0.8
-    // times its size, so that neighbouring cells never count.
+    // times its size, so that neighbouring cells never count. A place outside
+    // the well's columns is blocked by the grid itself, also above the walls.
     lx::ObjectList probe(Tile* tile, lx::Vector where) const;
 
     // One row down; a blocked fall lands the piece the first time and locks
@@ -99,6 +101,8 @@ private:
     void dropGhost();
     void removeGhost();
     void playSound(const char* label) const;
+    // The game's grid, found once it exists.
+    Grid* well() const;
 
     std::array<Tile*, 4> tiles{};
     std::array<Tile*, 4> ghostTiles{};
@@ -115,4 +119,5 @@ private:
     HeldPiece* heldPiece = nullptr;
     Queue* queue = nullptr;
     bool lost = false;
+    mutable Grid* grid = nullptr;
 };
