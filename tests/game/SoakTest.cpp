@@ -458,6 +458,11 @@ TEST_F(SoakFindingsTest, APieceStaysInsideTheWellAboveTheWalls) {
         EXPECT_GE(cell.column, 0);
         EXPECT_LT(cell.column, GRID_COLUMNS) << "a tile of the falling piece over the right wall";
     }
+    // Over the wall it would rest on the wall's top tile, lock there and end
+    // the game in an empty well.
+    passes(40);
+    EXPECT_EQ(logLinesWith("Grid::tetronimoPlaced(): Game Over! Tile reached the top of the grid.").size(),
+              0u);
 }
 
 TEST_F(SoakTest, WholeGamesKeepTheWellTheScoreAndTheMenuInStep) {
