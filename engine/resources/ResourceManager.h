@@ -1,15 +1,12 @@
 #pragma once
 
 #include "core/Manager.h"
-#include "resources/Frame.h"
 #include "resources/Music.h"
 #include "resources/Sound.h"
 
 #include <array>
-#include <istream>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace lx {
 
@@ -49,31 +46,14 @@ public:
 private:
     ResourceManager();
 
+    // The format readers, and what both do with the sprite they read: store
+    // it under the label and answer 0, or -1 when they read none.
     int loadSpriteSimple(const std::string& fileName, const std::string& label);
     int loadSpriteRobust(const std::string& fileName, const std::string& label);
-    void storeSprite(std::unique_ptr<Sprite> sprite, const std::string& label);
-
-    // Building blocks of the robust loader.
-    std::string getLine(std::istream& file) const;
-    std::vector<std::string> readData(std::istream& file, const std::string& keyword) const;
-    int matchLineInt(std::vector<std::string>& lines, const std::string& keyword) const;
-    std::string matchLineStr(std::vector<std::string>& lines, const std::string& keyword) const;
-    Frame matchFrame(std::vector<std::string>& lines, int width, int height) const;
+    int storeSprite(std::unique_ptr<Sprite> sprite, const std::string& fileName, const std::string& label);
 
     std::array<std::unique_ptr<Sprite>, MAX_SPRITES> sprites;
     int spriteCount = 0;
-
-    const std::string HEADER_TOKEN = "HEADER";
-    const std::string BODY_TOKEN = "BODY";
-    const std::string FOOTER_TOKEN = "FOOTER";
-    const std::string FRAMES_TOKEN = "frames";
-    const std::string HEIGHT_TOKEN = "height";
-    const std::string WIDTH_TOKEN = "width";
-    const std::string COLOR_TOKEN = "color";
-    const std::string SLOWDOWN_TOKEN = "slowdown";
-    const std::string END_FRAME_TOKEN = "end";
-    const std::string VERSION_TOKEN = "version";
-    const std::string TRANSPARENCY_TOKEN = "transparency";
 
     std::array<Sound, MAX_SOUNDS> sounds;
     int soundCount = 0;
@@ -82,7 +62,6 @@ private:
     int musicCount = 0;
 
     friend class EngineReset;
-    friend class ResourceManagerTestAccess;
 };
 
 } // namespace lx

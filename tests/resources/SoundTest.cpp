@@ -1,3 +1,4 @@
+#include "resources/AudioRecorder.h"
 #include "resources/Music.h"
 #include "resources/ResourceManager.h"
 #include "resources/Sound.h"
@@ -263,13 +264,17 @@ TEST_F(MusicTableTest, LookupWritesACheckingLineForEachSlotItPasses) {
 
 class AudioPlayTest : public AudioFixture {};
 
-TEST_F(AudioPlayTest, PlayAndStopNeverFailWhateverTheDevice) {
+// The recorder hears each call as it reaches the sound or the piece, before
+// any device is asked; the fixture's tear-down detaches it.
+TEST_F(AudioPlayTest, PlayAndStopReachTheLoadedSoundAndMusicWhateverTheDevice) {
     ASSERT_EQ(resources.loadSound("blip.wav", "blip"), 0);
     ASSERT_EQ(resources.loadMusic("blip.wav", "tune"), 0);
     Sound* sound = resources.getSound("blip");
     Music* music = resources.getMusic("tune");
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(music, nullptr);
+    AudioRecorder heard;
+    AudioRecorder::attach(&heard);
     sound->play(false);
     sound->play(false); // again while it may still play
     music->play(true);
@@ -277,8 +282,13 @@ TEST_F(AudioPlayTest, PlayAndStopNeverFailWhateverTheDevice) {
     sound->stop();
     music->stop();
     music->stop();
+    EXPECT_THAT(
+        heard.descriptions(),
+        ElementsAre("play sound 'blip' once", "play sound 'blip' once", "play music 'tune' looping",
+                    "play music 'tune' once", "stop sound 'blip'", "stop music 'tune'", "stop music 'tune'"));
 
-    // Slots that never loaded anything.
+    // Slots that never loaded a file have nothing to play: the calls must
+    // simply come back.
     Sound emptySound;
     Music closedMusic;
     emptySound.play(false);

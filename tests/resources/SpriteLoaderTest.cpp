@@ -1,5 +1,6 @@
 #include "resources/ResourceManager.h"
 #include "resources/Sprite.h"
+#include "resources/SpriteFileParser.h"
 #include "support/EngineTest.h"
 #include "support/LogLevelOverride.h"
 
@@ -7,37 +8,11 @@
 
 #include <sstream>
 
-namespace lx {
-
-// Reaches the loader's building blocks, which tests drive with in-memory
-// streams and line lists.
-class ResourceManagerTestAccess {
-public:
-    static std::string getLine(std::istream& in) { return manager().getLine(in); }
-    static std::vector<std::string> readData(std::istream& in, const std::string& keyword) {
-        return manager().readData(in, keyword);
-    }
-    static int matchLineInt(std::vector<std::string>& lines, const std::string& keyword) {
-        return manager().matchLineInt(lines, keyword);
-    }
-    static std::string matchLineStr(std::vector<std::string>& lines, const std::string& keyword) {
-        return manager().matchLineStr(lines, keyword);
-    }
-    static Frame matchFrame(std::vector<std::string>& lines, int width, int height) {
-        return manager().matchFrame(lines, width, height);
-    }
-
-private:
-    static ResourceManager& manager() { return ResourceManager::getInstance(); }
-};
-
-namespace test {
+namespace lx::test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-using Access = ResourceManagerTestAccess;
 
 constexpr const char* SPRITE_FILE = "sprite.txt";
 
@@ -650,54 +625,53 @@ TEST_F(SpriteLoaderTest, TraceLinesTellWhichLoaderRanAndWhatWasStored) {
 
 TEST_F(SpriteLoaderTest, GetLineDropsTheCarriageReturnAndRefusesAnUnterminatedLine) {
     std::istringstream in("first\r\nsecond\n\nlast \r");
-    EXPECT_EQ(Access::getLine(in), "first");
-    EXPECT_EQ(Access::getLine(in), "second");
-    EXPECT_EQ(Access::getLine(in), "");
-    EXPECT_EQ(Access::getLine(in), ""); // no line feed after it
-    EXPECT_EQ(Access::getLine(in), ""); // past the end
+    EXPECT_EQ(SpriteFileParser::getLine(in), "first");
+    EXPECT_EQ(SpriteFileParser::getLine(in), "second");
+    EXPECT_EQ(SpriteFileParser::getLine(in), "");
+    EXPECT_EQ(SpriteFileParser::getLine(in), ""); // no line feed after it
+    EXPECT_EQ(SpriteFileParser::getLine(in), ""); // past the end
     EXPECT_THAT(loaderMessages(), ElementsAre("ResourceManager::getLine(): Error in p_file",
                                               "ResourceManager::getLine(): Error in p_file"));
 }
 
 TEST_F(SpriteLoaderTest, ReadDataGathersASectionAndLeavesTheStreamAfterIt) {
     std::istringstream in("<BODY>\nab\ncd\n</BODY>\nnext\n");
-    EXPECT_THAT(Access::readData(in, "BODY"), ElementsAre("ab", "cd"));
-    EXPECT_EQ(Access::getLine(in), "next");
+    EXPECT_THAT(SpriteFileParser::readData(in, "BODY"), ElementsAre("ab", "cd"));
+    EXPECT_EQ(SpriteFileParser::getLine(in), "next");
 
     std::istringstream unclosed("<BODY>\nab\n\ncd\n</BODY>\n");
-    EXPECT_TRUE(Access::readData(unclosed, "BODY").empty());
+    EXPECT_TRUE(SpriteFileParser::readData(unclosed, "BODY").empty());
 }
 
 TEST_F(SpriteLoaderTest, MatchLineTakesTheLastMatchAndRemovesEveryMatchingLine) {
     std::vector<std::string> lines{"width 3", "height 2", "width 7", "widthy", "other"};
-    EXPECT_EQ(Access::matchLineInt(lines, "width"), 0); // "widthy" came last
+    EXPECT_EQ(SpriteFileParser::matchLineInt(lines, "width"), 0); // "widthy" came last
     EXPECT_THAT(lines, ElementsAre("height 2", "other"));
-    EXPECT_EQ(Access::matchLineInt(lines, "frames"), -1);
+    EXPECT_EQ(SpriteFileParser::matchLineInt(lines, "frames"), -1);
     EXPECT_THAT(lines, ElementsAre("height 2", "other"));
 
     std::vector<std::string> colors{"color red", "x", "color  blue", "colo"};
-    EXPECT_EQ(Access::matchLineStr(colors, "color"), " blue");
+    EXPECT_EQ(SpriteFileParser::matchLineStr(colors, "color"), " blue");
     EXPECT_THAT(colors, ElementsAre("x", "colo"));
-    EXPECT_EQ(Access::matchLineStr(colors, "x"), "");
+    EXPECT_EQ(SpriteFileParser::matchLineStr(colors, "x"), "");
     EXPECT_THAT(colors, ElementsAre("colo"));
 }
 
 TEST_F(SpriteLoaderTest, MatchFrameConsumesRowsAndEnd) {
     std::vector<std::string> body{"ab", "cd", "end", "ef", "gh", "end", "rest"};
-    const Frame first = Access::matchFrame(body, 2, 2);
+    const Frame first = SpriteFileParser::matchFrame(body, 2, 2);
     EXPECT_EQ(first.getString(), "abcd");
     EXPECT_EQ(first.getWidth(), 2);
     EXPECT_EQ(first.getHeight(), 2);
-    EXPECT_EQ(Access::matchFrame(body, 2, 2).getString(), "efgh");
+    EXPECT_EQ(SpriteFileParser::matchFrame(body, 2, 2).getString(), "efgh");
     EXPECT_THAT(body, ElementsAre("rest"));
 
     std::vector<std::string> empty;
-    const Frame none = Access::matchFrame(empty, 2, 2);
+    const Frame none = SpriteFileParser::matchFrame(empty, 2, 2);
     EXPECT_EQ(none.getWidth(), 0);
     EXPECT_EQ(none.getHeight(), 0);
     EXPECT_EQ(none.getString(), "");
 }
 
 } // namespace
-} // namespace test
-} // namespace lx
+} // namespace lx::test
