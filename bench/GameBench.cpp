@@ -15,7 +15,6 @@
 
 // The bot is compiled into the benchmark program here: it lives with the
 // tests, and this folder builds its own sources only.
-#include "support/Bot.cpp"
 
 namespace lx::bench {
 namespace {

@@ -5,7 +5,7 @@
 # window its OpenGL. What ./check needs on top: the test, benchmark, virtual
 # display, fuzzing and formatting tools.
 LX_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsfml-dev libx11-dev libgl1-mesa-dri fonts-dejavu-core"
-LX_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3-xlib clang libclang-rt-14-dev clang-format"
+LX_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3-xlib clang libclang-rt-14-dev clang-format faketime"
 
 lx_missing_packages() {
     local missing="" package

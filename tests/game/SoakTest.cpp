@@ -32,7 +32,6 @@
 
 // The bot is compiled into this test program here: the support library lists
 // its sources one by one.
-#include "support/Bot.cpp"
 
 namespace lx::test {
 namespace {
@@ -131,7 +130,9 @@ bool onCellCentre(const Grid& grid, const Tile& tile) {
 }
 
 std::string cellText(GridCell cell) {
-    return "(" + std::to_string(cell.column) + ", " + std::to_string(cell.row) + ")";
+    std::string text(1, '(');
+    text.append(std::to_string(cell.column)).append(", ").append(std::to_string(cell.row)).append(1, ')');
+    return text;
 }
 
 class SoakTest : public GameTest {

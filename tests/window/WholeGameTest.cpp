@@ -214,7 +214,11 @@ std::string centredInk(const Shot& shot, int row, int centre, const std::string&
     return shot.inkRow(row, start - 1, start + static_cast<int>(text.size()));
 }
 
-std::string paddedInk(const std::string& text) { return "." + inkOf(text) + "."; }
+std::string paddedInk(const std::string& text) {
+    std::string padded(1, '.');
+    padded.append(inkOf(text)).append(1, '.');
+    return padded;
+}
 
 // ---- Where the pieces go ----------------------------------------------------
 
@@ -440,7 +444,9 @@ protected:
     }
 
     bool typeKeys(const std::string& keys) const {
-        return runCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 25" + keys);
+        std::string command = "xdotool windowfocus --sync ";
+        command.append(std::to_string(window)).append(" key --delay 25").append(keys);
+        return runCommand(command);
     }
 
     unsigned long window = 0;
@@ -519,7 +525,8 @@ TEST_F(WholeGameTest, StartClearARowTopOutBackToTheMenuAndQuit) {
     ASSERT_TRUE(typeKeys(" Escape"));
     ASSERT_TRUE(waitForLog("Score::eventHandler(): ESCAPE pressed, ending game."));
     const Shot back(window);
-    const std::string highScoreLine = "High Score: " + std::to_string(points);
+    std::string highScoreLine = "High Score: ";
+    highScoreLine.append(std::to_string(points));
     EXPECT_EQ(centredInk(back, 29, 42, highScoreLine), paddedInk(highScoreLine));
     EXPECT_FALSE(back.inked(5, 4)) << "the score panel is gone";
     EXPECT_FALSE(back.inked(15, 20)) << "the info box is gone";
