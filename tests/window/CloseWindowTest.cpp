@@ -1,22 +1,15 @@
 #include "core/GameManager.h"
 #include "display/DisplayManager.h"
+#include "window/ChildProgram.h"
 #include "window/InputRecorder.h"
 #include "window/WindowTest.h"
 #include "world/EventStep.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gmock/gmock.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace lx::test {
 namespace {
@@ -81,87 +74,6 @@ public:
     std::vector<bool> overAtStep;
 };
 
-// The program under test, started in the test's directory with its output
-// kept in a file there.
-class Program {
-public:
-    bool start(const std::string& path, const std::string& outputFile) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
-        std::vector<std::string> environment = childEnvironment();
-        std::vector<char*> envp;
-        for (std::string& variable : environment) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return failed == 0;
-    }
-
-    // The exit status, or -1 when it did not end in time (it is then killed).
-    int waitForExit(std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-    ~Program() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    pid_t pid = -1;
-
-private:
-    // Ours, but with the leak check off in a sanitizer build: the graphics
-    // driver is unloaded before the check runs, and what it held would be
-    // reported as leaked with no stack to suppress it by. The tests in this
-    // process check for leaks with the driver kept loaded.
-    static std::vector<std::string> childEnvironment() {
-        std::vector<std::string> variables;
-        std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0";
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string text = *variable;
-            if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
-                asanOptions = text + ":detect_leaks=0";
-            } else {
-                variables.push_back(text);
-            }
-        }
-        variables.push_back(asanOptions);
-        return variables;
-    }
-};
-
-// The first line a command prints, or "" when it fails.
-std::string firstLineOf(const std::string& command) {
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return {};
-    }
-    char buffer[128] = {};
-    const bool got = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
-    const bool succeeded = pclose(pipe) == 0;
-    std::string line = got && succeeded ? buffer : "";
-    if (!line.empty() && line.back() == '\n') {
-        line.pop_back();
-    }
-    return line;
-}
-
 class CloseWindowTest : public WindowTest {};
 
 TEST_F(CloseWindowTest, ClosingTheWindowEndsTheLoopAfterThatPass) {
@@ -195,8 +107,8 @@ TEST_F(CloseWindowTest, ProgramExitsCleanlyWhenItsWindowIsClosed) {
             std::filesystem::create_directory_symlink(source, workDir / runtimeFile);
         }
     }
-    Program tumbra;
-    ASSERT_TRUE(tumbra.start(std::string(LX_RUNTIME_DIR) + "/tumbra", (workDir / "tumbra.out").string()));
+    ChildProgram tumbra;
+    ASSERT_TRUE(tumbra.start({std::string(LX_RUNTIME_DIR) + "/tumbra"}, (workDir / "tumbra.out").string()));
 
     std::string id;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -8,16 +8,12 @@
 #include "Grid.h"
 #include "PieceRules.h"
 #include "Tile.h"
+#include "window/ChildProgram.h"
 #include "window/WindowTest.h"
 
 // After SFML (through WindowTest.h): Xlib defines macros its headers use.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -29,8 +25,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace lx::test {
 namespace {
@@ -46,94 +40,6 @@ constexpr float CELL_WIDTH = 1024.0f / 84.0f;
 // The spawn column of every piece's pivot, and where a piece lands when its
 // cells are laid out from the spawn.
 constexpr int SPAWN_COLUMN = 5;
-
-// ---- The program under test ------------------------------------------------
-
-class Program {
-public:
-    bool start(const std::vector<std::string>& arguments, const std::string& outputFile) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<std::string> argumentCopies = arguments;
-        std::vector<char*> argv;
-        for (std::string& argument : argumentCopies) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<std::string> environment = childEnvironment();
-        std::vector<char*> envp;
-        for (std::string& variable : environment) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return failed == 0;
-    }
-
-    // The exit status, or -1 when it did not end in time (it is then killed).
-    int waitForExit(std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-    ~Program() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-private:
-    // Ours, with the faked clock in UTC and the monotonic clock left real (the
-    // loop's pace); in a sanitizer build without the leak check (the graphics
-    // driver is gone before it runs) and with the faked-time library loaded
-    // ahead of the sanitizer's runtime.
-    static std::vector<std::string> childEnvironment() {
-        std::vector<std::string> variables;
-        std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0";
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string text = *variable;
-            if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
-                asanOptions = text + ":detect_leaks=0:verify_asan_link_order=0";
-            } else if (text.rfind("TZ=", 0) != 0) {
-                variables.push_back(text);
-            }
-        }
-        variables.push_back(asanOptions);
-        variables.push_back("TZ=UTC");
-        variables.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
-        return variables;
-    }
-
-    pid_t pid = -1;
-};
-
-// The first line a command prints, or "" when it fails.
-std::string firstLineOf(const std::string& command) {
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return {};
-    }
-    char buffer[128] = {};
-    const bool got = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
-    const bool succeeded = pclose(pipe) == 0;
-    std::string line = got && succeeded ? buffer : "";
-    if (!line.empty() && line.back() == '\n') {
-        line.pop_back();
-    }
-    return line;
-}
 
 // ---- What the window shows --------------------------------------------------
 
@@ -458,9 +364,12 @@ TEST_F(WholeGameTest, StartClearARowTopOutBackToTheMenuAndQuit) {
         std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / runtimeFile,
                                                   workDir / runtimeFile);
     }
-    Program tumbra;
+    ChildProgram tumbra;
+    // The faked clock in UTC and the monotonic clock left real (the loop's
+    // pace); the faked-time library loads ahead of a sanitizer's runtime.
     ASSERT_TRUE(tumbra.start({FAKETIME, "-f", START_TIME, std::string(LX_RUNTIME_DIR) + "/tumbra"},
-                             (workDir / "tumbra.out").string()));
+                             (workDir / "tumbra.out").string(), {"TZ=UTC", "FAKETIME_DONT_FAKE_MONOTONIC=1"},
+                             "verify_asan_link_order=0"));
     std::string id;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (id.empty() && std::chrono::steady_clock::now() < deadline) {

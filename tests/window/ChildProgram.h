@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace lx::test {
+
+// A program a test starts, with its standard output and error kept in a file;
+// killed if it is still running when this goes.
+class ChildProgram {
+public:
+    ChildProgram() = default;
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+    ~ChildProgram();
+
+    // `arguments` starts with the program's path. The child gets this
+    // process's environment with the variables of `overrides` ("NAME=value")
+    // in place of the inherited ones, and with the leak check off in a
+    // sanitizer build: the graphics driver is unloaded before that check runs,
+    // and what it held would be reported as leaked with no stack to suppress
+    // it by. The tests in this process check for leaks with the driver kept
+    // loaded. `asanOptions` are added to the child's ASAN_OPTIONS.
+    bool start(const std::vector<std::string>& arguments, const std::string& outputFile,
+               const std::vector<std::string>& overrides = {}, const std::string& asanOptions = "");
+
+    // The exit status, or -1 when it did not end in time (it is then killed).
+    int waitForExit(std::chrono::milliseconds timeout);
+
+private:
+    pid_t pid = -1;
+};
+
+// The first line a command prints, or "" when it fails.
+std::string firstLineOf(const std::string& command);
+
+} // namespace lx::test
