@@ -21,18 +21,6 @@ protected:
     static DisplayManager& display() { return DisplayManager::getInstance(); }
 };
 
-// The part of an image that lies wholly inside a pixel rectangle.
-sf::Image inside(const sf::Image& image, PixelRect rect) {
-    const int left = static_cast<int>(std::ceil(rect.left));
-    const int top = static_cast<int>(std::ceil(rect.top));
-    const int width = static_cast<int>(std::floor(rect.right)) - left;
-    const int height = static_cast<int>(std::floor(rect.bottom)) - top;
-    sf::Image part;
-    part.create(static_cast<unsigned int>(width), static_cast<unsigned int>(height));
-    part.copy(image, 0, 0, sf::IntRect(left, top, width, height));
-    return part;
-}
-
 std::string windowTitle(unsigned long id) {
     std::string title;
     ::Display* connection = XOpenDisplay(nullptr);

@@ -13,18 +13,6 @@
 namespace lx::test {
 namespace {
 
-// The pixels that lie wholly inside a rectangle.
-sf::Image inside(const sf::Image& image, PixelRect rect) {
-    const int left = static_cast<int>(std::ceil(rect.left));
-    const int top = static_cast<int>(std::ceil(rect.top));
-    const int width = static_cast<int>(std::floor(rect.right)) - left;
-    const int height = static_cast<int>(std::floor(rect.bottom)) - top;
-    sf::Image part;
-    part.create(static_cast<unsigned int>(width), static_cast<unsigned int>(height));
-    part.copy(image, 0, 0, sf::IntRect(left, top, width, height));
-    return part;
-}
-
 // What a colour looks like over the black cell: faded ones at half strength.
 sf::Color painted(Color color) {
     const Rgba rgba = colorToRgba(color);

@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -158,6 +159,17 @@ PixelRect backgroundCellOf(float cellX, float cellY) {
     const float left = cellX * width - width / 10.0f;
     const float top = cellY * height + height / 5.0f;
     return {left, top, left + width, top + height};
+}
+
+sf::Image inside(const sf::Image& image, PixelRect rect) {
+    const int left = static_cast<int>(std::ceil(rect.left));
+    const int top = static_cast<int>(std::ceil(rect.top));
+    const int width = static_cast<int>(std::floor(rect.right)) - left;
+    const int height = static_cast<int>(std::floor(rect.bottom)) - top;
+    sf::Image part;
+    part.create(static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    part.copy(image, 0, 0, sf::IntRect(left, top, width, height));
+    return part;
 }
 
 Ink inkIn(const sf::Image& image, sf::Color hue) {

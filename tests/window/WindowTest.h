@@ -59,6 +59,9 @@ struct PixelRect {
 // The opaque background cell drawn behind the character at cell (x, y).
 PixelRect backgroundCellOf(float cellX, float cellY);
 
+// The part of an image that lies wholly inside a pixel rectangle.
+sf::Image inside(const sf::Image& image, PixelRect rect);
+
 // What was painted, as read back from a frame: the smallest rectangle that
 // holds every non-black pixel, how many there are, and the brightest one.
 struct Ink {
