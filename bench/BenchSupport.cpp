@@ -1,9 +1,10 @@
 #include "BenchSupport.h"
 
-#include "core/EngineReset.h"
-#include "core/LogManager.h"
-#include "display/DisplayManager.h"
 #include "support/GraphicsDrivers.h"
+
+#include <lumivex/core/EngineReset.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
 
 #include <atomic>
 #include <cstdlib>

@@ -7,9 +7,10 @@
 #include "BenchSupport.h"
 
 #include "Assets.h"
-#include "core/GameManager.h"
-#include "core/LogManager.h"
-#include "display/DisplayManager.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
 
 #include <chrono>
 #include <cstdio>

@@ -5,10 +5,11 @@
 #include "BenchSupport.h"
 
 #include "Program.h"
-#include "core/EngineReset.h"
-#include "display/DisplayManager.h"
-#include "display/FrameRecorder.h"
 #include "support/Bot.h"
+
+#include <lumivex/core/EngineReset.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/display/FrameRecorder.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,12 +4,12 @@
 
 #include "BenchSupport.h"
 
-#include "core/GameManager.h"
-#include "core/LogManager.h"
-#include "display/DisplayManager.h"
-#include "world/Event.h"
-#include "world/EventStep.h"
-#include "world/Object.h"
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/world/Event.h>
+#include <lumivex/world/EventStep.h>
+#include <lumivex/world/Object.h>
 
 #include <algorithm>
 #include <chrono>

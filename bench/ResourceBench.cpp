@@ -3,9 +3,9 @@
 
 #include "Assets.h"
 
-#include "core/EngineReset.h"
-#include "core/LogManager.h"
-#include "resources/ResourceManager.h"
+#include <lumivex/core/EngineReset.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/resources/ResourceManager.h>
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 
 #include "BenchSupport.h"
 
-#include "world/Event.h"
-#include "world/Object.h"
-#include "world/WorldManager.h"
+#include <lumivex/world/Event.h>
+#include <lumivex/world/Object.h>
+#include <lumivex/world/WorldManager.h>
 
 namespace lx::bench {
 namespace {

@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the sprite loader as a sprite file, then checks
 // what it stored: any crash, sanitizer report or broken invariant is a find.
 
-#include "core/LogManager.h"
-#include "display/DisplayManager.h"
-#include "display/FrameRecorder.h"
-#include "resources/ResourceManager.h"
-#include "resources/Sprite.h"
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/display/FrameRecorder.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/resources/Sprite.h>
 
 #include <unistd.h>
 

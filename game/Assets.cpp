@@ -1,6 +1,6 @@
 #include "Assets.h"
 
-#include "resources/ResourceManager.h"
+#include <lumivex/resources/ResourceManager.h>
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // happened in play: they broadcast one of these with WorldManager::sendEvent,
 // and every object that cares recognises it by its type name.
 
-#include "world/Event.h"
+#include <lumivex/world/Event.h>
 
 #include <array>
 

@@ -2,13 +2,14 @@
 
 #include "GameEvents.h"
 #include "Tile.h"
-#include "core/LogManager.h"
-#include "display/DisplayManager.h"
-#include "input/Key.h"
-#include "resources/ResourceManager.h"
-#include "world/EventKeyboard.h"
-#include "world/ObjectList.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/input/Key.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/ObjectList.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "display/Alignment.h"
-#include "display/Color.h"
-#include "world/Object.h"
+#include <lumivex/display/Alignment.h>
+#include <lumivex/display/Color.h>
+#include <lumivex/world/Object.h>
 
 // The "HELD" panel: the piece put aside with Space, as a small picture in
 // its colour. It only shows what the falling piece writes into it.

@@ -2,7 +2,8 @@
 
 #include "GameEvents.h"
 #include "PanelDrawing.h"
-#include "core/LogManager.h"
+
+#include <lumivex/core/LogManager.h>
 
 #include <array>
 

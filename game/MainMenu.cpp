@@ -5,11 +5,12 @@
 #include "PanelDrawing.h"
 #include "Tetronimo.h"
 #include "TitleBanner.h"
-#include "display/DisplayManager.h"
-#include "input/Key.h"
-#include "resources/ResourceManager.h"
-#include "world/EventKeyboard.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/input/Key.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <string>
 

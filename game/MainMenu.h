@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Object.h"
+#include <lumivex/world/Object.h>
 
 class TitleLX;
 class TitleTumbra;

@@ -2,7 +2,8 @@
 
 #include "PieceRules.h"
 #include "Tile.h"
-#include "display/DisplayManager.h"
+
+#include <lumivex/display/DisplayManager.h>
 
 #include <array>
 

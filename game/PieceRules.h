@@ -3,7 +3,7 @@
 // The falling piece's rules that need no world: the shapes, their rotation
 // states, the wall-kick tables, the preview pictures and the bag randomizer.
 
-#include "world/Vector.h"
+#include <lumivex/world/Vector.h>
 
 #include <array>
 #include <string>

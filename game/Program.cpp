@@ -5,9 +5,10 @@
 #include "MainMenu.h"
 #include "Score.h"
 #include "TileColorManager.h"
-#include "core/GameManager.h"
-#include "core/LogManager.h"
-#include "core/Version.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/core/Version.h>
 
 #include <cstdlib>
 #include <ctime>

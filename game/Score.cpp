@@ -3,12 +3,13 @@
 #include "GameEvents.h"
 #include "MainMenu.h"
 #include "PanelDrawing.h"
-#include "core/GameManager.h"
-#include "core/LogManager.h"
-#include "input/Key.h"
-#include "resources/ResourceManager.h"
-#include "world/EventKeyboard.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/input/Key.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <array>
 #include <string>

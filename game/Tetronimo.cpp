@@ -5,13 +5,14 @@
 #include "HeldPiece.h"
 #include "Queue.h"
 #include "Tile.h"
-#include "core/LogManager.h"
-#include "display/DisplayManager.h"
-#include "resources/ResourceManager.h"
-#include "resources/Sprite.h"
-#include "world/EventKeyboard.h"
-#include "world/EventStep.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/resources/Sprite.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventStep.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <cmath>
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "PieceRules.h"
-#include "world/Object.h"
-#include "world/ObjectList.h"
+
+#include <lumivex/world/Object.h>
+#include <lumivex/world/ObjectList.h>
 
 #include <array>
 

@@ -2,8 +2,9 @@
 
 #include "GameEvents.h"
 #include "TileColorManager.h"
-#include "core/LogManager.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/LogManager.h>
+#include <lumivex/world/WorldManager.h>
 
 namespace {
 

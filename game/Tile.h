@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/Color.h"
-#include "world/Object.h"
+#include <lumivex/display/Color.h>
+#include <lumivex/world/Object.h>
 
 // Tile types. 1 to 7 are the pieces, each piece's ghost is its type plus
 // GHOST_OFFSET, and the grid's border has two types of its own.

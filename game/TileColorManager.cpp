@@ -1,7 +1,7 @@
 #include "TileColorManager.h"
 
-#include "core/LogManager.h"
-#include "resources/Sprite.h"
+#include <lumivex/core/LogManager.h>
+#include <lumivex/resources/Sprite.h>
 
 TileColorManager::TileColorManager() { setType("TileColor"); }
 

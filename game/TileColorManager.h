@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Manager.h"
-#include "display/Color.h"
-#include "resources/Animation.h"
+#include <lumivex/core/Manager.h>
+#include <lumivex/display/Color.h>
+#include <lumivex/resources/Animation.h>
 
 #include <array>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "TitleBanner.h"
 
-#include "display/DisplayManager.h"
-#include "resources/Sprite.h"
-#include "world/EventStep.h"
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/resources/Sprite.h>
+#include <lumivex/world/EventStep.h>
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Tumbra: a falling-block puzzle game on the Lumivex engine.
 
 #include "Program.h"
-#include "core/GameManager.h"
+
+#include <lumivex/core/GameManager.h>
 
 int main() {
     // Start the engine, the game's assets and its first objects.

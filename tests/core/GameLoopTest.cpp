@@ -1,10 +1,11 @@
-#include "core/Clock.h"
-#include "core/GameManager.h"
-#include "core/LogManager.h"
-#include "core/TimeSource.h"
 #include "support/EngineTest.h"
 #include "support/TestObjects.h"
-#include "world/EventStep.h"
+
+#include <lumivex/core/Clock.h>
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/core/TimeSource.h>
+#include <lumivex/world/EventStep.h>
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,7 @@
-#include "core/GameManager.h"
-#include "core/LogManager.h"
 #include "support/EngineTest.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
 
 #include <gmock/gmock.h>
 

@@ -4,12 +4,13 @@
 #include "Program.h"
 #include "Tile.h"
 #include "TileColorManager.h"
-#include "core/EngineReset.h"
-#include "core/GameManager.h"
-#include "display/DisplayManager.h"
-#include "resources/ResourceManager.h"
 #include "support/GameTest.h"
-#include "world/EventStep.h"
+
+#include <lumivex/core/EngineReset.h>
+#include <lumivex/core/GameManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/world/EventStep.h>
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,8 @@
-#include "core/LogManager.h"
-#include "display/Color.h"
-#include "display/DisplayManager.h"
 #include "support/EngineTest.h"
+
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/Color.h>
+#include <lumivex/display/DisplayManager.h>
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,9 @@
 #include "Assets.h"
 
-#include "resources/ResourceManager.h"
-#include "resources/Sprite.h"
 #include "support/EngineTest.h"
+
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/resources/Sprite.h>
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,9 @@
 #include "GameEvents.h"
 #include "Score.h"
-#include "core/GameManager.h"
 #include "support/GameTest.h"
 #include "support/TestObjects.h"
+
+#include <lumivex/core/GameManager.h>
 
 #include <algorithm>
 

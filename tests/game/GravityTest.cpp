@@ -1,7 +1,8 @@
 #include "GameEvents.h"
 #include "game/PlayTest.h"
-#include "input/InputManager.h"
-#include "world/EventKeyboard.h"
+
+#include <lumivex/input/InputManager.h>
+#include <lumivex/world/EventKeyboard.h>
 
 #include <gmock/gmock.h>
 

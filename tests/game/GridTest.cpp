@@ -2,12 +2,13 @@
 
 #include "GameEvents.h"
 #include "Tile.h"
-#include "core/EngineReset.h"
 #include "game/PlayfieldSupport.h"
 #include "support/GameTest.h"
 #include "support/LogLevelOverride.h"
-#include "world/EventKeyboard.h"
-#include "world/EventStep.h"
+
+#include <lumivex/core/EngineReset.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventStep.h>
 
 #include <gmock/gmock.h>
 

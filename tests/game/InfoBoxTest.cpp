@@ -2,7 +2,8 @@
 #include "InfoBox.h"
 #include "Tetronimo.h"
 #include "support/GameTest.h"
-#include "world/EventStep.h"
+
+#include <lumivex/world/EventStep.h>
 
 namespace lx::test {
 namespace {

@@ -4,11 +4,12 @@
 #include "Score.h"
 #include "Tetronimo.h"
 #include "TitleBanner.h"
-#include "core/GameManager.h"
-#include "input/InputManager.h"
-#include "resources/Sprite.h"
 #include "support/GameTest.h"
-#include "world/EventKeyboard.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/input/InputManager.h>
+#include <lumivex/resources/Sprite.h>
+#include <lumivex/world/EventKeyboard.h>
 
 #include <algorithm>
 

@@ -6,10 +6,11 @@
 #include "GameEvents.h"
 #include "Grid.h"
 #include "Tile.h"
-#include "core/LogManager.h"
-#include "resources/AudioRecorder.h"
 #include "support/GameTest.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/LogManager.h>
+#include <lumivex/resources/AudioRecorder.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 #include "Program.h"
-#include "core/GameManager.h"
 #include "support/GameTest.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <algorithm>
 #include <string>

@@ -1,10 +1,11 @@
 #include "GameEvents.h"
 #include "Score.h"
-#include "core/GameManager.h"
 #include "support/GameTest.h"
 #include "support/TestObjects.h"
-#include "world/EventKeyboard.h"
-#include "world/EventMouse.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventMouse.h>
 
 #include <array>
 #include <string>

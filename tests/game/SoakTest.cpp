@@ -11,12 +11,13 @@
 #include "Score.h"
 #include "Tetronimo.h"
 #include "Tile.h"
-#include "core/GameManager.h"
-#include "input/Key.h"
 #include "support/Bot.h"
 #include "support/GameTest.h"
-#include "world/EventKeyboard.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/input/Key.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,8 @@
 #include "Queue.h"
 #include "Tile.h"
 #include "support/GameTest.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/world/WorldManager.h>
 
 #include <gmock/gmock.h>
 

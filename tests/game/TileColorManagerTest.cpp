@@ -1,8 +1,9 @@
 #include "TileColorManager.h"
 
-#include "resources/Frame.h"
-#include "resources/Sprite.h"
 #include "support/EngineTest.h"
+
+#include <lumivex/resources/Frame.h>
+#include <lumivex/resources/Sprite.h>
 
 #include <type_traits>
 

@@ -2,13 +2,14 @@
 
 #include "GameEvents.h"
 #include "TileColorManager.h"
-#include "core/EngineReset.h"
-#include "core/GameManager.h"
-#include "resources/ResourceManager.h"
-#include "resources/Sprite.h"
 #include "support/GameTest.h"
-#include "world/EventStep.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/EngineReset.h>
+#include <lumivex/core/GameManager.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/resources/Sprite.h>
+#include <lumivex/world/EventStep.h>
+#include <lumivex/world/WorldManager.h>
 
 namespace lx::test {
 namespace {

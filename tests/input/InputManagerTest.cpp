@@ -1,7 +1,8 @@
-#include "input/InputManager.h"
 #include "support/EngineTest.h"
 #include "support/TestObjects.h"
-#include "world/EventKeyboard.h"
+
+#include <lumivex/input/InputManager.h>
+#include <lumivex/world/EventKeyboard.h>
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,9 @@
-#include "resources/Animation.h"
-#include "resources/ResourceManager.h"
-#include "resources/Sprite.h"
 #include "support/EngineTest.h"
 #include "support/LogLevelOverride.h"
+
+#include <lumivex/resources/Animation.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/resources/Sprite.h>
 
 #include <gmock/gmock.h>
 

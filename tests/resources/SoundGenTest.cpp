@@ -1,10 +1,11 @@
-#include "resources/Music.h"
-#include "resources/Sound.h"
 #include "soundgen/NoteParser.h"
 #include "soundgen/SoundGen.h"
 #include "soundgen/Synth.h"
 #include "soundgen/WavFile.h"
 #include "support/EngineTest.h"
+
+#include <lumivex/resources/Music.h>
+#include <lumivex/resources/Sound.h>
 
 #include <gmock/gmock.h>
 

@@ -1,9 +1,10 @@
-#include "resources/AudioRecorder.h"
-#include "resources/Music.h"
-#include "resources/ResourceManager.h"
-#include "resources/Sound.h"
 #include "support/EngineTest.h"
 #include "support/LogLevelOverride.h"
+
+#include <lumivex/resources/AudioRecorder.h>
+#include <lumivex/resources/Music.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/resources/Sound.h>
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,9 @@
-#include "resources/ResourceManager.h"
-#include "resources/Sprite.h"
-#include "resources/SpriteFileParser.h"
 #include "support/EngineTest.h"
 #include "support/LogLevelOverride.h"
+
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/resources/Sprite.h>
+#include <lumivex/resources/SpriteFileParser.h>
 
 #include <gmock/gmock.h>
 

@@ -1,9 +1,10 @@
-#include "resources/Frame.h"
-#include "resources/ResourceManager.h"
-#include "resources/Sprite.h"
 #include "support/EngineTest.h"
 #include "support/LogLevelOverride.h"
-#include "world/Object.h"
+
+#include <lumivex/resources/Frame.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/resources/Sprite.h>
+#include <lumivex/world/Object.h>
 
 #include <gmock/gmock.h>
 

@@ -7,11 +7,12 @@
 #include "Score.h"
 #include "Tetronimo.h"
 #include "Tile.h"
-#include "core/GameManager.h"
-#include "input/InputManager.h"
-#include "world/EventKeyboard.h"
-#include "world/ObjectList.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/input/InputManager.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/ObjectList.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <algorithm>
 #include <array>

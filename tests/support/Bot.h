@@ -7,8 +7,8 @@
 // (given the same srand seed for the pieces). No GoogleTest here: the
 // benchmarks use the bot too.
 
-#include "input/Key.h"
-#include "world/Object.h"
+#include <lumivex/input/Key.h>
+#include <lumivex/world/Object.h>
 
 #include <functional>
 #include <random>

@@ -1,9 +1,10 @@
 #include "support/EngineTest.h"
 
 #include "Program.h"
-#include "core/EngineReset.h"
-#include "core/LogManager.h"
-#include "display/DisplayManager.h"
+
+#include <lumivex/core/EngineReset.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
 
 #include <cctype>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/FrameRecorder.h"
+#include <lumivex/display/FrameRecorder.h>
 
 #include <gtest/gtest.h>
 

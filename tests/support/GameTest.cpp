@@ -5,12 +5,13 @@
 #include "Program.h"
 #include "Tile.h"
 #include "TileColorManager.h"
-#include "core/EngineReset.h"
-#include "core/GameManager.h"
-#include "display/DisplayManager.h"
-#include "input/InputManager.h"
-#include "world/EventKeyboard.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/EngineReset.h>
+#include <lumivex/core/GameManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/input/InputManager.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <cstdlib>
 #include <string_view>

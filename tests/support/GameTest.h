@@ -1,10 +1,11 @@
 #pragma once
 
-#include "input/Key.h"
-#include "resources/AudioRecorder.h"
 #include "support/EngineTest.h"
-#include "world/Object.h"
-#include "world/ObjectList.h"
+
+#include <lumivex/input/Key.h>
+#include <lumivex/resources/AudioRecorder.h>
+#include <lumivex/world/Object.h>
+#include <lumivex/world/ObjectList.h>
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EngineReset.h"
+#include <lumivex/core/EngineReset.h>
 
 namespace lx {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/Event.h"
-#include "world/Object.h"
+#include <lumivex/world/Event.h>
+#include <lumivex/world/Object.h>
 
 #include <functional>
 #include <string>

@@ -1,9 +1,10 @@
-#include "core/GameManager.h"
-#include "display/DisplayManager.h"
 #include "window/ChildProgram.h"
 #include "window/InputRecorder.h"
 #include "window/WindowTest.h"
-#include "world/EventStep.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/world/EventStep.h>
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,6 @@
-#include "display/DisplayManager.h"
 #include "window/WindowTest.h"
+
+#include <lumivex/display/DisplayManager.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "world/EventKeyboard.h"
-#include "world/EventMouse.h"
-#include "world/Object.h"
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventMouse.h>
+#include <lumivex/world/Object.h>
 
 #include <ostream>
 #include <vector>

@@ -1,6 +1,7 @@
-#include "input/InputManager.h"
 #include "window/InputRecorder.h"
 #include "window/WindowTest.h"
+
+#include <lumivex/input/InputManager.h>
 
 #include <gmock/gmock.h>
 

@@ -2,10 +2,11 @@
 #include "Program.h"
 #include "Tetronimo.h"
 #include "Tile.h"
-#include "core/GameManager.h"
-#include "display/DisplayManager.h"
 #include "window/WindowTest.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <chrono>
 #include <cstdlib>

@@ -2,10 +2,11 @@
 #include "Grid.h"
 #include "Tile.h"
 #include "TileColorManager.h"
-#include "display/DisplayManager.h"
-#include "resources/ResourceManager.h"
 #include "window/WindowTest.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <cmath>
 #include <filesystem>

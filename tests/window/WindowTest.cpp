@@ -1,8 +1,9 @@
 #include "window/WindowTest.h"
 
-#include "display/DisplayManager.h"
-#include "input/InputManager.h"
 #include "support/GraphicsDrivers.h"
+
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/input/InputManager.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>

@@ -1,14 +1,15 @@
 #include "support/EngineTest.h"
 #include "support/LogLevelOverride.h"
 #include "support/TestObjects.h"
-#include "world/Event.h"
-#include "world/EventCollision.h"
-#include "world/EventKeyboard.h"
-#include "world/EventMouse.h"
-#include "world/EventOut.h"
-#include "world/EventStep.h"
-#include "world/ObjectList.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/world/Event.h>
+#include <lumivex/world/EventCollision.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventMouse.h>
+#include <lumivex/world/EventOut.h>
+#include <lumivex/world/EventStep.h>
+#include <lumivex/world/ObjectList.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <stdexcept>
 #include <string>

@@ -1,10 +1,11 @@
-#include "display/DisplayManager.h"
 #include "support/EngineTest.h"
 #include "support/TestObjects.h"
-#include "world/EventCollision.h"
-#include "world/EventOut.h"
-#include "world/EventStep.h"
-#include "world/WorldManager.h"
+
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/world/EventCollision.h>
+#include <lumivex/world/EventOut.h>
+#include <lumivex/world/EventStep.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <gmock/gmock.h>
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <lumivex/core/Manager.h>
+
+#include <cstdint>
+
+namespace lx {
+
+class TimeSource;
+
+// Owns the game loop and the start and stop order of every engine manager.
+class GameManager : public Manager {
+public:
+    static GameManager& getInstance();
+
+    // Starts the log, display, input, world and resource managers, in that
+    // order, ignoring their results. -1 only when already started.
+    int startUp() override;
+    // Stops them in reverse order and sets the game-over flag.
+    void shutDown() override;
+
+    // Runs passes until the game-over flag is set; each pass is followed by a
+    // sleep for the rest of the frame time, less the last oversleep.
+    void run();
+
+    // One pass of the loop without any timing: input, world update, draw,
+    // swap and one step event to a copy of the object list. The step count
+    // is not advanced; run() does that.
+    void runPass();
+
+    // Up to `count` passes as run() makes them, counted but not timed;
+    // stops after a pass that set the game-over flag. Answers the passes run.
+    int runPasses(int count);
+
+    void setGameOver(bool isGameOver = true) { gameOver = isGameOver; }
+    bool isGameOver() const { return gameOver; }
+    int getStepCount() const { return stepCount; }
+    int getFrameTime() const { return frameTime; }
+
+    // The clock and sleep used by run(); tests install a fake. Null restores
+    // the system one.
+    void setTimeSource(TimeSource* source);
+
+private:
+    GameManager();
+    void sendStepEvent() const;
+    void logPassTiming(std::int64_t takenMs, std::int64_t loopMs, std::int64_t sleepMs,
+                       std::int64_t adjustmentMs) const;
+
+    bool gameOver = false;
+    int stepCount = 0;
+    int frameTime = 33;
+    TimeSource* timeSource;
+
+    friend class EngineReset;
+};
+
+} // namespace lx

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <lumivex/core/Manager.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#if defined(__GNUC__) || defined(__clang__)
+#define LX_PRINTF_FORMAT(formatIndex, firstArgIndex) \
+    __attribute__((format(printf, formatIndex, firstArgIndex)))
+#else
+#define LX_PRINTF_FORMAT(formatIndex, firstArgIndex)
+#endif
+
+namespace lx {
+
+inline constexpr const char* LOG_FILE_NAME = "lumivex.log";
+
+// Writes "lumivex.log" in the working directory: one line per message,
+// "[HH:MM:SS][step]: message". The step prefix appears only while the
+// GameManager is started. Text that comes from outside (files, labels) must
+// always be passed as an argument, never as the format.
+class LogManager : public Manager {
+public:
+    static LogManager& getInstance();
+
+    ~LogManager() override;
+
+    // Opens (truncating) the log file. -1 when already started or when the
+    // file cannot be opened; a second call leaves the open file untouched.
+    int startUp() override;
+    void shutDown() override;
+
+    // Always written.
+    void writeLog(const char* format, ...) const LX_PRINTF_FORMAT(2, 3);
+    // Written only when level <= getLogLevel(); the test comes before any
+    // formatting, so a dropped message costs one comparison.
+    void writeLog(int level, const char* format, ...) const LX_PRINTF_FORMAT(3, 4);
+
+    int getLogLevel() const { return logLevel; }
+    bool isFileOpen() const { return file != nullptr; }
+
+private:
+    LogManager();
+    void writeLine(const char* format, std::va_list args) const LX_PRINTF_FORMAT(2, 0);
+    void closeFile();
+
+    bool flushEachWrite = true;
+    std::FILE* file = nullptr;
+    bool timeStamps = true;
+    int logLevel = 2;
+
+    friend class EngineReset;
+};
+
+} // namespace lx

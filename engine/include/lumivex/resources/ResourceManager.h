@@ -1,0 +1,67 @@
+#pragma once
+
+#include <lumivex/core/Manager.h>
+#include <lumivex/resources/Music.h>
+#include <lumivex/resources/Sound.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace lx {
+
+class Sprite;
+
+inline constexpr int MAX_SPRITES = 500;
+inline constexpr int MAX_SOUNDS = 50;
+inline constexpr int MAX_MUSIC = 50;
+
+// The engine's store of sprites, sounds and music, each found by label.
+// Sprites live until shutDown; sounds and music until the program exits.
+class ResourceManager : public Manager {
+public:
+    static ResourceManager& getInstance();
+
+    ~ResourceManager() override;
+
+    int startUp() override;
+    // Destroys every sprite; sounds and music stay.
+    void shutDown() override;
+
+    // Loads a sprite file in either format and stores it under the label.
+    // 0 on success; -1 on any failure, with nothing stored.
+    int loadSprite(const std::string& fileName, const std::string& label);
+    // The first sprite loaded under the label, or null.
+    Sprite* getSprite(const std::string& label) const;
+    int getSpriteCount() const { return spriteCount; }
+
+    int loadSound(const std::string& fileName, const std::string& label);
+    Sound* getSound(const std::string& label);
+    int getSoundCount() const { return soundCount; }
+
+    int loadMusic(const std::string& fileName, const std::string& label);
+    Music* getMusic(const std::string& label);
+    int getMusicCount() const { return musicCount; }
+
+private:
+    ResourceManager();
+
+    // The format readers, and what both do with the sprite they read: store
+    // it under the label and answer 0, or -1 when they read none.
+    int loadSpriteSimple(const std::string& fileName, const std::string& label);
+    int loadSpriteRobust(const std::string& fileName, const std::string& label);
+    int storeSprite(std::unique_ptr<Sprite> sprite, const std::string& fileName, const std::string& label);
+
+    std::array<std::unique_ptr<Sprite>, MAX_SPRITES> sprites;
+    int spriteCount = 0;
+
+    std::array<Sound, MAX_SOUNDS> sounds;
+    int soundCount = 0;
+    // After the sounds, so that the music is destroyed first at exit.
+    std::array<Music, MAX_MUSIC> music;
+    int musicCount = 0;
+
+    friend class EngineReset;
+};
+
+} // namespace lx

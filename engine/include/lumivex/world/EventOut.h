@@ -1,0 +1,15 @@
+#pragma once
+
+#include <lumivex/world/Event.h>
+
+namespace lx {
+
+inline constexpr const char* OUT_EVENT = "lx::out";
+
+// Sent to an object that has been moved to a position outside the window.
+class EventOut : public Event {
+public:
+    EventOut() { setType(OUT_EVENT); }
+};
+
+} // namespace lx

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <lumivex/world/Event.h>
+
+namespace lx {
+
+inline constexpr const char* STEP_EVENT = "lx::step";
+
+// Sent by the game loop to every object once per pass, after drawing.
+class EventStep : public Event {
+public:
+    EventStep() { setType(STEP_EVENT); }
+    explicit EventStep(int count) : stepCount(count) { setType(STEP_EVENT); }
+
+    int getStepCount() const { return stepCount; }
+    void setStepCount(int count) { stepCount = count; }
+
+private:
+    int stepCount = 0;
+};
+
+} // namespace lx

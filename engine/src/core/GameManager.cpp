@@ -1,0 +1,120 @@
+#include <lumivex/core/GameManager.h>
+
+#include <lumivex/core/Clock.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/core/TimeSource.h>
+#include <lumivex/core/Version.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/input/InputManager.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/world/EventStep.h>
+#include <lumivex/world/WorldManager.h>
+
+namespace lx {
+
+GameManager::GameManager() : timeSource(&systemTimeSource()) { setType("GameManager"); }
+
+GameManager& GameManager::getInstance() {
+    static GameManager instance;
+    return instance;
+}
+
+void GameManager::setTimeSource(TimeSource* source) {
+    timeSource = source != nullptr ? source : &systemTimeSource();
+}
+
+int GameManager::startUp() {
+    if (isStarted()) {
+        return -1;
+    }
+    setStarted(true);
+    LogManager::getInstance().startUp();
+    DisplayManager::getInstance().startUp();
+    InputManager::getInstance().startUp();
+    WorldManager::getInstance().startUp();
+    ResourceManager::getInstance().startUp();
+    gameOver = false;
+    stepCount = 0;
+    timeSource->beginTimerResolution();
+    LogManager::getInstance().writeLog("GameManager::startUp(): Lumivex version %s", ENGINE_VERSION);
+    return 0;
+}
+
+void GameManager::shutDown() {
+    LogManager::getInstance().writeLog("GameManager::shutDown()");
+    ResourceManager::getInstance().shutDown();
+    WorldManager::getInstance().shutDown();
+    InputManager::getInstance().shutDown();
+    DisplayManager::getInstance().shutDown();
+    LogManager::getInstance().shutDown();
+    gameOver = true;
+    timeSource->endTimerResolution();
+    setStarted(false);
+}
+
+void GameManager::runPass() {
+    InputManager::getInstance().pollInput();
+    WorldManager& world = WorldManager::getInstance();
+    world.update();
+    world.draw();
+    DisplayManager::getInstance().swapBuffers();
+    sendStepEvent();
+}
+
+int GameManager::runPasses(int count) {
+    int passes = 0;
+    while (passes < count && !gameOver) {
+        runPass();
+        ++stepCount;
+        ++passes;
+    }
+    return passes;
+}
+
+void GameManager::sendStepEvent() const {
+    const EventStep step(stepCount);
+    // The world hands it to a copy of its list, so that objects created by
+    // step handlers wait for the next pass.
+    WorldManager::getInstance().sendEvent(&step);
+}
+
+void GameManager::run() {
+    const LogManager& log = LogManager::getInstance();
+    Clock clock(*timeSource);
+    // How much longer the last sleep took than asked for; carried over so the
+    // next pass sleeps that much less.
+    std::int64_t adjustmentMs = 0;
+    while (!gameOver) {
+        clock.restart();
+        runPass();
+        const std::int64_t loopMs = clock.peek() / 1000;
+        const std::int64_t sleepMs = frameTime - loopMs - adjustmentMs;
+        if (sleepMs > 0) {
+            timeSource->sleepMilliseconds(sleepMs);
+            adjustmentMs = clock.peek() / 1000 - sleepMs - loopMs;
+            logPassTiming(clock.peek() / 1000, loopMs, sleepMs, adjustmentMs);
+        } else if (loopMs < frameTime) {
+            // Only the carried oversleep stopped this sleep, and skipping it
+            // has paid that back. Kept, an oversleep of a whole frame or more
+            // (a stalled machine) would stop every later sleep for good.
+            adjustmentMs = 0;
+        }
+        ++stepCount;
+        log.writeLog(3, "GameManager::run(): Time taken for loop %d = %lld ms\n\n", stepCount,
+                     static_cast<long long>(clock.peek() / 1000));
+    }
+    log.writeLog(3, "GameManager::run(): Exiting game loop after %d steps.", stepCount);
+    stepCount = 0;
+}
+
+void GameManager::logPassTiming(std::int64_t takenMs, std::int64_t loopMs, std::int64_t sleepMs,
+                                std::int64_t adjustmentMs) const {
+    LogManager::getInstance().writeLog(
+        3,
+        "GameManager::run(): Step %d: [time taken = %lld] - [loop time = %lld ms] + "
+        "[sleep time = %lld ms] = [extra time = %lld ms]",
+        stepCount, static_cast<long long>(takenMs), static_cast<long long>(loopMs),
+        static_cast<long long>(sleepMs), static_cast<long long>(adjustmentMs));
+}
+
+} // namespace lx

@@ -1,0 +1,97 @@
+#include <lumivex/input/InputManager.h>
+
+#include "input/KeyMap.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventMouse.h>
+#include <lumivex/world/WorldManager.h>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+
+namespace lx {
+namespace {
+
+Vector pixelsToCells(int pixelX, int pixelY) {
+    const DisplayManager& display = DisplayManager::getInstance();
+    return {static_cast<float>(pixelX) / display.charWidth(),
+            static_cast<float>(pixelY) / display.charHeight()};
+}
+
+MouseButton toEngineButton(sf::Mouse::Button button) {
+    switch (button) {
+        case sf::Mouse::Left: return LEFT_BUTTON;
+        case sf::Mouse::Right: return RIGHT_BUTTON;
+        case sf::Mouse::Middle: return MIDDLE_BUTTON;
+        default: return NO_BUTTON;
+    }
+}
+
+void handleWindowEvent(const sf::Event& event) {
+    switch (event.type) {
+        case sf::Event::Closed: GameManager::getInstance().setGameOver(); break;
+        case sf::Event::KeyPressed:
+            InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_PRESSED));
+            break;
+        case sf::Event::KeyReleased:
+            InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_RELEASED));
+            break;
+        case sf::Event::MouseMoved:
+            InputManager::deliver(
+                EventMouse(MOUSE_MOVED, NO_BUTTON, pixelsToCells(event.mouseMove.x, event.mouseMove.y)));
+            break;
+        case sf::Event::MouseButtonPressed:
+            InputManager::deliver(EventMouse(MOUSE_CLICKED, toEngineButton(event.mouseButton.button),
+                                             pixelsToCells(event.mouseButton.x, event.mouseButton.y)));
+            break;
+        default: break;
+    }
+}
+
+} // namespace
+
+InputManager& InputManager::getInstance() {
+    static InputManager instance;
+    return instance;
+}
+
+int InputManager::startUp() {
+    const LogManager& log = LogManager::getInstance();
+    log.writeLog("InputManager::startUp()");
+    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    if (window == nullptr) {
+        log.writeLog("InputManager::startUp(): No window created.");
+        return -1;
+    }
+    // One press and one release per key, however long it is held.
+    window->setKeyRepeatEnabled(false);
+    setStarted(true);
+    return 0;
+}
+
+void InputManager::shutDown() {
+    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    if (window != nullptr) {
+        window->setKeyRepeatEnabled(true);
+    }
+    LogManager::getInstance().writeLog("InputManager::shutDown()");
+    setStarted(false);
+}
+
+void InputManager::pollInput() {
+    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    if (window == nullptr) {
+        return;
+    }
+    sf::Event event{};
+    while (window->pollEvent(event)) {
+        handleWindowEvent(event);
+    }
+}
+
+void InputManager::deliver(const Event& event) { WorldManager::getInstance().sendEvent(&event); }
+
+} // namespace lx

@@ -1,0 +1,192 @@
+#include <lumivex/world/WorldManager.h>
+
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/world/EventCollision.h>
+#include <lumivex/world/EventOut.h>
+#include <lumivex/world/Object.h>
+
+namespace lx {
+namespace {
+
+// Strict overlap on one axis: boxes whose leading edges coincide, or that
+// merely touch, do not overlap.
+bool overlapsOnAxis(float startA, float lengthA, float startB, float lengthB) {
+    return (startA > startB && startB + lengthB > startA) || (startB > startA && startA + lengthA > startB);
+}
+
+// A box placed in the world: left, top, width, height.
+struct PlacedBox {
+    float left;
+    float top;
+    float width;
+    float height;
+};
+
+PlacedBox placeBox(const Box& box, Vector position) {
+    return {position.x + box.corner.x, position.y + box.corner.y, box.horizontal, box.vertical};
+}
+
+bool boxesOverlap(const PlacedBox& a, const PlacedBox& b) {
+    return overlapsOnAxis(a.left, a.width, b.left, b.width) &&
+           overlapsOnAxis(a.top, a.height, b.top, b.height);
+}
+
+bool isOutsideWindow(Vector where) {
+    const DisplayManager& display = DisplayManager::getInstance();
+    return where.x < 0.0f || where.x >= static_cast<float>(display.getHorizontalChars()) || where.y < 0.0f ||
+           where.y >= static_cast<float>(display.getVerticalChars());
+}
+
+} // namespace
+
+WorldManager::WorldManager() { setType("WorldManager"); }
+
+WorldManager& WorldManager::getInstance() {
+    static WorldManager instance;
+    return instance;
+}
+
+int WorldManager::startUp() {
+    if (isStarted()) {
+        return -1;
+    }
+    setStarted(true);
+    updates.clear();
+    deletions.clear();
+    LogManager::getInstance().writeLog("WorldManager::startUp(): World manager started");
+    return 0;
+}
+
+void WorldManager::shutDown() {
+    const LogManager& log = LogManager::getInstance();
+    log.writeLog("WorldManager::shutDown(): World manager shutting down");
+    log.writeLog(2, "WorldManager::shutDown(): Need to clear %d items.", updates.getCount());
+    const ObjectList remaining = updates;
+    for (ObjectList::Iterator it(&remaining); !it.isDone(); it.next()) {
+        Object* object = it.currentObject();
+        log.writeLog(3, "WorldManager::shutDown(): Deleting object id=%d", object->getId());
+        delete object;
+        log.writeLog(3, "WorldManager::shutDown(): Object deleted");
+    }
+    // Whatever was scheduled has just been deleted above.
+    deletions.clear();
+    setStarted(false);
+}
+
+int WorldManager::addObject(Object* object) { return updates.insert(object); }
+
+int WorldManager::removeObject(Object* object) {
+    const LogManager& log = LogManager::getInstance();
+    log.writeLog(3, "WorldManager::removeObject(): Removing object id=%d", object->getId());
+    if (updates.remove(object) == 0) {
+        log.writeLog(3, "WorldManager::removeObject(): Object id=%d removed", object->getId());
+        return 0;
+    }
+    log.writeLog(3, "WorldManager::removeObject(): Object id=%d not found", object->getId());
+    return -1;
+}
+
+int WorldManager::scheduleDeletion(Object* object) {
+    if (!deletions.contains(object)) {
+        deletions.insert(object);
+    }
+    return 0;
+}
+
+int WorldManager::sendEvent(const Event* event) const {
+    const ObjectList objects = updates;
+    int handled = 0;
+    for (ObjectList::Iterator it(&objects); !it.isDone(); it.next()) {
+        if (it.currentObject()->eventHandler(event) != 0) {
+            ++handled;
+        }
+    }
+    return handled;
+}
+
+ObjectList WorldManager::collisionsAt(const Object* object, Vector where) const {
+    ObjectList touched;
+    const PlacedBox mover = placeBox(object->getBox(), where);
+    // The hottest loop of a pass: every solid object asks about every other.
+    for (int i = 0; i < updates.getCount(); ++i) {
+        Object* other = updates.at(i);
+        if (other != object && other->isSolid() &&
+            boxesOverlap(mover, placeBox(other->getBox(), other->getPosition()))) {
+            touched.insert(other);
+        }
+    }
+    return touched;
+}
+
+int WorldManager::moveObject(Object* object, Vector where) {
+    if (object == nullptr) {
+        return -1;
+    }
+    if (object->isSolid()) {
+        bool blocked = false;
+        const ObjectList touched = collisionsAt(object, where);
+        for (ObjectList::Iterator it(&touched); !it.isDone(); it.next()) {
+            Object* other = it.currentObject();
+            EventCollision collision(where, object, other);
+            object->eventHandler(&collision);
+            other->eventHandler(&collision);
+            if (object->getSolidness() == BLOCKING && other->getSolidness() == BLOCKING) {
+                blocked = true;
+            }
+        }
+        if (blocked) {
+            return -1;
+        }
+    }
+    object->setPosition(where);
+    if (isOutsideWindow(where)) {
+        EventOut out;
+        object->eventHandler(&out);
+    }
+    return 0;
+}
+
+void WorldManager::moveByVelocity(Object* object) {
+    const Vector velocity = object->getDirection() * object->getSpeed() + object->getAcceleration();
+    const float speed = velocity.getMagnitude();
+    object->setSpeed(speed);
+    object->setDirection(speed > 0.0f ? velocity * (1.0f / speed) : velocity);
+    moveObject(object, object->getPosition() + object->getDirection() * speed);
+}
+
+void WorldManager::update() {
+    // Over the live list, whose count is re-read at every step: objects
+    // created meanwhile are moved in this same pass.
+    for (ObjectList::Iterator it(&updates); !it.isDone(); it.next()) {
+        moveByVelocity(it.currentObject());
+    }
+    deleteScheduled();
+}
+
+void WorldManager::deleteScheduled() {
+    const LogManager& log = LogManager::getInstance();
+    for (ObjectList::Iterator it(&deletions); !it.isDone(); it.next()) {
+        Object* object = it.currentObject();
+        log.writeLog(3, "WorldManager::update(): Deleting object id=%d", object->getId());
+        log.writeLog(3, "WorldManager::update(): Object typing is %s", object->getType().c_str());
+        delete object;
+    }
+    deletions.clear();
+}
+
+void WorldManager::draw() const {
+    const LogManager& log = LogManager::getInstance();
+    for (int altitude = 0; altitude <= MAX_ALTITUDE; ++altitude) {
+        for (ObjectList::Iterator it(&updates); !it.isDone(); it.next()) {
+            Object* object = it.currentObject();
+            if (object->getAltitude() == altitude) {
+                log.writeLog(3, "WorldManager::draw(): Drawing object id=%d at altitude %d", object->getId(),
+                             altitude);
+                object->draw();
+            }
+        }
+    }
+}
+
+} // namespace lx
