@@ -206,4 +206,55 @@ Ink inkIn(const sf::Image& image, sf::Color hue) {
     return ink;
 }
 
+void drawEveryKindOfCell(DisplayManager& display) {
+    const int columns = display.getHorizontalChars();
+    const auto cellAt = [columns](int index, int firstRow) {
+        return Vector(static_cast<float>(index % columns), static_cast<float>(firstRow + index / columns));
+    };
+    constexpr int COLOURS = 22; // -1 to 20; 20 keeps the previous colour
+    for (int byte = 0; byte < 256; ++byte) {
+        display.drawCh(cellAt(byte, 0), static_cast<char>(byte), static_cast<Color>(byte % COLOURS - 1));
+    }
+    constexpr int PRINTABLE = '~' - ' ' + 1;
+    for (int i = 0; i < PRINTABLE * COLOURS; ++i) {
+        display.drawCh(cellAt(i, 4), static_cast<char>(' ' + i % PRINTABLE),
+                       static_cast<Color>(i / PRINTABLE - 1));
+    }
+    const std::string line = "Overlapping neighbours #@$%&WM 0123456789";
+    display.drawString({0, 28}, line, ALIGN_LEFT, RED);
+    display.drawString({0.5f, 28}, line, ALIGN_LEFT, FADED_BLUE);
+    display.drawString({0, 28.5f}, line, ALIGN_LEFT, YELLOW);
+    for (int x = 44; x < columns; ++x) {
+        for (int y = 28; y < 32; ++y) {
+            if ((x + y) % 3 != 0) {
+                display.drawCh({static_cast<float>(x), static_cast<float>(y)}, '#', GRAY);
+            }
+        }
+    }
+    for (int x = 44; x < columns - 1; x += 2) {
+        display.drawCh({static_cast<float>(x) + 0.5f, 29.5f}, 'O', FADED_ORANGE);
+        display.drawCh({static_cast<float>(x), 31}, 'X', CYAN);
+    }
+}
+
+PixelDifference differenceOf(const sf::Image& a, const sf::Image& b) {
+    PixelDifference difference;
+    for (unsigned int y = 0; y < a.getSize().y; ++y) {
+        for (unsigned int x = 0; x < a.getSize().x; ++x) {
+            const sf::Color p = a.getPixel(x, y);
+            const sf::Color q = b.getPixel(x, y);
+            const int channel = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            if (channel == 0) {
+                continue;
+            }
+            if (difference.pixels++ == 0) {
+                difference.first = std::to_string(x);
+                difference.first.append(", ").append(std::to_string(y));
+            }
+            difference.largest = std::max(difference.largest, channel);
+        }
+    }
+    return difference;
+}
+
 } // namespace lx::test

@@ -2,6 +2,8 @@
 
 #include "support/EngineTest.h"
 
+#include <lumivex/display/DisplayManager.h>
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
 
@@ -78,5 +80,21 @@ struct Ink {
 
 // Scans the whole image for non-black pixels, checking them against `hue`.
 Ink inkIn(const sf::Image& image, sf::Color hue);
+
+// Draws a frame with every way of drawing a character: every 8-bit character
+// over the colours, every printable character in every colour (faded and out
+// of range included), neighbours overlapping by half a cell across and down,
+// and two layers with gaps: gaps in the upper layer let the lower show, gaps
+// in the lower one leave black under a half-cell upper character.
+void drawEveryKindOfCell(DisplayManager& display);
+
+// How two images of the same size differ, colour channels only.
+struct PixelDifference {
+    int pixels = 0;
+    int largest = 0; // the largest difference of one channel
+    std::string first;
+};
+
+PixelDifference differenceOf(const sf::Image& a, const sf::Image& b);
 
 } // namespace lx::test

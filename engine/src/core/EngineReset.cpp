@@ -60,6 +60,7 @@ void EngineReset::freshEngine() {
     display.headless = false;
     display.lastColor = COLOR_NONE;
     display.drawMode = DrawMode::BATCHED;
+    display.skipUnchangedFrames = true;
     display.setStarted(false);
 
     InputManager::getInstance().shutDownQuietly();

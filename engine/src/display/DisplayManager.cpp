@@ -1,6 +1,7 @@
 #include <lumivex/display/DisplayManager.h>
 
 #include "display/CellBatch.h"
+#include "display/FrameMemory.h"
 
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DrawnCell.h>
@@ -12,6 +13,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <locale>
 
 namespace lx {
@@ -21,6 +23,11 @@ constexpr unsigned int BITS_PER_PIXEL = 32;
 constexpr unsigned int INITIAL_CHARACTER_SIZE = 30;
 
 sf::Color toSfml(Rgba color) { return {color.r, color.g, color.b, color.a}; }
+
+std::int64_t nowMicroseconds() {
+    const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
+}
 
 // The opaque cell behind a character drawn at (pixelX, pixelY): nudged left
 // and down so the glyph's ink sits in the middle of it.
@@ -52,7 +59,8 @@ private:
 
 } // namespace
 
-DisplayManager::DisplayManager() : batch(std::make_unique<CellBatch>()) {}
+DisplayManager::DisplayManager()
+    : batch(std::make_unique<CellBatch>()), frameMemory(std::make_unique<FrameMemory>()) {}
 
 DisplayManager::~DisplayManager() = default;
 
@@ -132,9 +140,13 @@ void DisplayManager::closeWindow() {
         window->close();
         window.reset();
     }
-    // What was batched for this window is not drawn into the next. The text
-    // and rectangle belong to no window; they can stay.
+    // What was drawn for this window is not drawn into the next, which shows
+    // nothing yet. The text and rectangle belong to no window; they can stay.
     batch->clear();
+    frameMemory->forget();
+    cellsInWindow = 0;
+    backBufferDirty = false;
+    framesPainted = 0;
 }
 
 int DisplayManager::drawCh(Vector where, char ch, Color color) {
@@ -151,30 +163,34 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
         LogManager::getInstance().writeLog(2, "DisplayManager::drawCh(): No window allocated.");
         return -1;
     }
+    frameMemory->add(DrawnCell{where, ch, lastColor});
     const float pixelX = where.x * charWidth();
     const float pixelY = where.y * charHeight();
-    const bool batched = drawMode == DrawMode::BATCHED;
-    if (batched) {
-        batch->addRectangle(cellBackground(pixelX, pixelY, charWidth(), charHeight()),
-                            toSfml(backgroundColor));
-    } else {
-        drawCellBackground(pixelX, pixelY);
-    }
     LogManager::getInstance().writeLog(
         3, "DisplayManager::drawCh(): Drew char '%c' at spaces (%.1f,%.1f) -> pixels (%.1f,%.1f)", ch,
         static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(pixelX),
         static_cast<double>(pixelY));
-    // Without a font only the background cells can be drawn.
-    if (fontLoaded) {
-        // lastColor already holds the previous colour when `color` is out of range.
-        const sf::Color ink = toSfml(colorToRgba(lastColor));
-        if (batched) {
-            batch->addGlyph(pixelX, pixelY, ch, ink);
-        } else {
-            drawGlyph(pixelX, pixelY, ch, ink);
+    // A batched cell waits for the swap, which paints the frame only when it
+    // differs from the one on screen.
+    if (drawMode == DrawMode::PER_CELL) {
+        drawCellBackground(pixelX, pixelY);
+        // Without a font only the background cells can be drawn.
+        if (fontLoaded) {
+            drawGlyph(pixelX, pixelY, ch, toSfml(colorToRgba(lastColor)));
         }
+        cellsInWindow = frameMemory->frameBeingDrawn().size();
+        backBufferDirty = true;
     }
     return 0;
+}
+
+void DisplayManager::batchCell(const DrawnCell& cell) {
+    const float pixelX = cell.position.x * charWidth();
+    const float pixelY = cell.position.y * charHeight();
+    batch->addRectangle(cellBackground(pixelX, pixelY, charWidth(), charHeight()), toSfml(backgroundColor));
+    if (fontLoaded) {
+        batch->addGlyph(pixelX, pixelY, cell.ch, toSfml(colorToRgba(cell.color)));
+    }
 }
 
 void DisplayManager::drawCellBackground(float pixelX, float pixelY) {
@@ -225,17 +241,53 @@ int DisplayManager::swapBuffers() {
         LogManager::getInstance().writeLog("DisplayManager::swapBuffers(): No window allocated.");
         return -1;
     }
-    drawPending();
-    window->display();
-    window->clear(toSfml(backgroundColor));
+    const std::int64_t now = nowMicroseconds();
+    if (skipUnchangedFrames && !frameMemory->mustShow(now)) {
+        dropFrame();
+        return 0;
+    }
+    presentFrame();
+    frameMemory->shown(now);
     return 0;
 }
+
+void DisplayManager::presentFrame() {
+    drawPending();
+    window->display();
+    // After the swap the back buffer holds nothing that can be relied on.
+    window->clear(toSfml(backgroundColor));
+    backBufferDirty = false;
+    cellsInWindow = 0;
+    ++framesPainted;
+}
+
+void DisplayManager::dropFrame() {
+    // The window goes on showing the same pixels. The back buffer is cleared
+    // only when something was drawn into it, which a batched frame does not
+    // do before the swap: then a skipped frame costs the window nothing.
+    if (backBufferDirty) {
+        window->clear(toSfml(backgroundColor));
+        backBufferDirty = false;
+    }
+    frameMemory->skipped();
+    cellsInWindow = 0;
+}
+
+void DisplayManager::repaintNextFrame() { frameMemory->requestRepaint(); }
 
 int DisplayManager::drawPending() {
     if (!window) {
         return -1;
     }
-    batch->drawTo(*window);
+    const std::vector<DrawnCell>& cells = frameMemory->frameBeingDrawn();
+    for (std::size_t i = cellsInWindow; i < cells.size(); ++i) {
+        batchCell(cells[i]);
+    }
+    cellsInWindow = cells.size();
+    if (!batch->empty()) {
+        batch->drawTo(*window);
+        backBufferDirty = true;
+    }
     return 0;
 }
 

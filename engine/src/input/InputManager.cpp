@@ -33,6 +33,13 @@ MouseButton toEngineButton(sf::Mouse::Button button) {
 void handleWindowEvent(const sf::Event& event) {
     switch (event.type) {
         case sf::Event::Closed: GameManager::getInstance().setGameOver(); break;
+        case sf::Event::GainedFocus:
+            // The display skips frames that draw what the window already
+            // shows. Without a compositor the window system keeps no copy of
+            // a window's pixels: what another window covered is lost, and a
+            // window coming back to the front usually regains focus too.
+            DisplayManager::getInstance().repaintNextFrame();
+            break;
         case sf::Event::KeyPressed:
             InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_PRESSED));
             break;

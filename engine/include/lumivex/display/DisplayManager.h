@@ -5,6 +5,7 @@
 #include <lumivex/display/Color.h>
 #include <lumivex/world/Vector.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,9 @@ class Text;
 namespace lx {
 
 class CellBatch;
+class FrameMemory;
 class FrameRecorder;
+struct DrawnCell;
 
 // How drawCh reaches the window: batched into one draw call per frame, or one
 // rectangle and one text drawn at once for every character (the reference
@@ -47,7 +50,17 @@ public:
     // Draws a string left-aligned, centred or right-aligned on `where`.
     int drawString(Vector where, const std::string& text, Alignment alignment, Color color);
     // Shows the frame drawn so far and clears the next one; -1 with no window.
+    // A frame that draws exactly what the window already shows is neither
+    // painted nor shown again (the screen keeps its pixels), except that the
+    // window is repainted at least every half second.
     int swapBuffers();
+    // The next swapBuffers paints and shows its frame even when it is the same
+    // as the one on screen: for when the window may have lost its pixels.
+    void repaintNextFrame();
+    // On by default; off, every frame is painted (for measuring the saving).
+    void setSkipUnchangedFrames(bool skip) { skipUnchangedFrames = skip; }
+    // Frames painted and shown since the window opened.
+    long getFramesPainted() const { return framesPainted; }
     // Puts the characters batched so far into the frame being drawn without
     // showing it, so that the frame can be read back; swapBuffers does this
     // itself. -1 with no window.
@@ -79,6 +92,9 @@ private:
     unsigned int glyphSize() const;
     void drawCellBackground(float pixelX, float pixelY);
     void drawGlyph(float pixelX, float pixelY, char ch, sf::Color ink);
+    void batchCell(const DrawnCell& cell);
+    void presentFrame();
+    void dropFrame();
     void closeWindow();
 
     std::unique_ptr<sf::Font> font;
@@ -98,6 +114,15 @@ private:
     std::unique_ptr<sf::Text> glyph;
     // The frame's characters, drawn with one call at the swap.
     std::unique_ptr<CellBatch> batch;
+    // The cells of the frame on screen and of the one being drawn.
+    std::unique_ptr<FrameMemory> frameMemory;
+    // How many cells of the frame being drawn are already in the back buffer
+    // (drawn cell by cell, or put there by drawPending).
+    std::size_t cellsInWindow = 0;
+    // The back buffer holds more than the cleared background.
+    bool backBufferDirty = false;
+    bool skipUnchangedFrames = true;
+    long framesPainted = 0;
     DrawMode drawMode = DrawMode::BATCHED;
     // The colour last painted, which a value outside the table keeps.
     Color lastColor = COLOR_NONE;

@@ -1,0 +1,181 @@
+// What a pass of the real game costs the whole process (every thread, the
+// software renderer's included) through the real window, paced like the
+// loop at one pass every 33 ms: on the title menu, in a game at level 1 with
+// a key every ten passes, and with every cell of the window changing every
+// pass, for comparison. Each runs with unchanged frames skipped (skip:1) and
+// with every frame painted (skip:0). Also what remembering and comparing a
+// frame costs. The window benchmarks are registered only when an X display
+// is there.
+
+#include "BenchSupport.h"
+
+#include "Program.h"
+#include "display/FrameMemory.h"
+
+#include <lumivex/core/EngineReset.h>
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/input/InputManager.h>
+#include <lumivex/input/Key.h>
+#include <lumivex/world/EventKeyboard.h>
+
+#include <sys/resource.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace lx::bench {
+namespace {
+
+constexpr int PASSES = 300;
+constexpr int WARM_UP_PASSES = 30;
+constexpr int PASSES_PER_KEY = 10;
+constexpr auto PASS_PERIOD = std::chrono::milliseconds(33);
+
+enum Scene : int { TITLE_MENU = 0, PLAYING = 1, WHOLE_WINDOW = 2 };
+
+// Moves and turns, and now and then a hard drop, so that pieces lock too.
+constexpr std::array<Key, 8> PLAY_KEYS = {LEFT_ARROW, RIGHT_ARROW, E,           Q,
+                                          LEFT_ARROW, LEFT_ARROW,  RIGHT_ARROW, UP_ARROW};
+
+// The program started as the entry starts it, with its real window.
+class WindowedTumbra {
+public:
+    WindowedTumbra() {
+        engine.linkFont();
+        const std::filesystem::path runtime(LX_RUNTIME_DIR);
+        std::error_code ignored;
+        std::filesystem::create_directory_symlink(runtime / "sprites", "sprites", ignored);
+        std::filesystem::create_directory_symlink(runtime / "sounds", "sounds", ignored);
+        EngineReset::setGameReset(&resetGameManagers);
+        // The game manager opens the log afresh with the other managers.
+        LogManager::getInstance().shutDown();
+        started = startTumbra() && DisplayManager::getInstance().getWindow() != nullptr;
+    }
+    ~WindowedTumbra() { stopTumbra(); }
+    WindowedTumbra(const WindowedTumbra&) = delete;
+    WindowedTumbra& operator=(const WindowedTumbra&) = delete;
+
+    bool started = false;
+
+private:
+    BenchEngine engine;
+};
+
+void tap(Key key) {
+    InputManager::deliver(EventKeyboard(key, KEY_PRESSED));
+    InputManager::deliver(EventKeyboard(key, KEY_RELEASED));
+}
+
+// Every cell of the window, in characters and colours that move on every pass.
+void drawWholeWindow(int pass) {
+    DisplayManager& display = DisplayManager::getInstance();
+    const int columns = display.getHorizontalChars();
+    const int rows = display.getVerticalChars();
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            display.drawCh(Vector(static_cast<float>(x), static_cast<float>(y)),
+                           static_cast<char>('!' + (x + y + pass) % 94),
+                           static_cast<Color>((x + pass) % 20 - 1));
+        }
+    }
+}
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs `passes` passes of the loop at its period; what comes before each
+// pass (keys, extra cells) depends on the scene.
+void runPaced(Scene scene, int passes) {
+    GameManager& game = GameManager::getInstance();
+    auto next = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < passes; ++pass) {
+        if (scene == PLAYING && pass % PASSES_PER_KEY == 0) {
+            tap(PLAY_KEYS[static_cast<std::size_t>(pass / PASSES_PER_KEY) % PLAY_KEYS.size()]);
+        }
+        if (scene == WHOLE_WINDOW) {
+            drawWholeWindow(pass);
+        }
+        game.runPass();
+        next += PASS_PERIOD;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void BM_GamePassCost(benchmark::State& state) {
+    const auto scene = static_cast<Scene>(state.range(0));
+    const bool skip = state.range(1) != 0;
+    WindowedTumbra tumbra;
+    if (!tumbra.started) {
+        state.SkipWithError("the program did not start with a window");
+        return;
+    }
+    DisplayManager& display = DisplayManager::getInstance();
+    display.setSkipUnchangedFrames(skip);
+    if (scene == PLAYING) {
+        tap(ENTER); // from the menu into a game at level 1
+    }
+    runPaced(scene, WARM_UP_PASSES);
+    double cpuSeconds = 0;
+    long painted = 0;
+    for (auto _ : state) {
+        const double cpuBefore = processCpuSeconds();
+        const long paintedBefore = display.getFramesPainted();
+        runPaced(scene, PASSES);
+        cpuSeconds += processCpuSeconds() - cpuBefore;
+        painted += display.getFramesPainted() - paintedBefore;
+    }
+    const double passes = static_cast<double>(state.iterations()) * PASSES;
+    state.counters["cpu_ms_per_pass"] = cpuSeconds * 1000.0 / passes;
+    state.counters["painted_share"] = static_cast<double>(painted) / passes;
+}
+
+// Remembering a frame of `cells` cells and comparing it with the same frame
+// on screen: the whole of what an unchanged pass adds to drawing.
+void BM_FrameComparison(benchmark::State& state) {
+    const auto cells = static_cast<int>(state.range(0));
+    FrameMemory memory;
+    const auto drawFrame = [&memory, cells] {
+        for (int i = 0; i < cells; ++i) {
+            memory.add(DrawnCell{Vector(static_cast<float>(i % 84), static_cast<float>(i / 84)),
+                                 static_cast<char>('!' + i % 94), static_cast<Color>(i % 20 - 1)});
+        }
+    };
+    drawFrame();
+    memory.shown(0);
+    const AllocationMeter meter;
+    for (auto _ : state) {
+        drawFrame();
+        bool show = memory.mustShow(1);
+        benchmark::DoNotOptimize(show);
+        memory.skipped();
+    }
+    meter.report(state);
+}
+BENCHMARK(BM_FrameComparison)->ArgName("cells")->Arg(1000)->Arg(84 * 32)->Unit(benchmark::kMicrosecond);
+
+const bool registered = [] {
+    if (!haveDisplay()) {
+        std::fputs("BM_GamePassCost skipped: no X display (run under xvfb-run)\n", stderr);
+        return false;
+    }
+    benchmark::RegisterBenchmark("BM_GamePassCost", BM_GamePassCost)
+        ->ArgNames({"scene", "skip"})
+        ->ArgsProduct({{TITLE_MENU, PLAYING, WHOLE_WINDOW}, {0, 1}})
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace
+} // namespace lx::bench

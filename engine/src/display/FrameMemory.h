@@ -1,0 +1,45 @@
+#pragma once
+
+#include <lumivex/display/DrawnCell.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace lx {
+
+// What the window shows, remembered as the cells that drew it (in order,
+// with their characters and colours), beside the frame being drawn, so that
+// a frame that would paint exactly the same pixels need not be painted again.
+// Both lists keep their memory from frame to frame: once they have grown,
+// remembering and comparing allocate nothing.
+class FrameMemory {
+public:
+    // The longest the window goes without a repaint, in microseconds.
+    static constexpr std::int64_t REPAINT_INTERVAL_US = 500'000;
+
+    // Appends a cell to the frame being drawn.
+    void add(const DrawnCell& cell) { drawing.push_back(cell); }
+    const std::vector<DrawnCell>& frameBeingDrawn() const { return drawing; }
+
+    // True when the frame being drawn has to reach the screen at `nowUs`: it
+    // differs from the one shown, nothing has been shown yet, a repaint was
+    // asked for, or the screen was last painted a repaint interval ago.
+    bool mustShow(std::int64_t nowUs) const;
+    // The frame being drawn was shown at `nowUs`; an empty one follows.
+    void shown(std::int64_t nowUs);
+    // The frame being drawn was dropped; the shown one stays.
+    void skipped() { drawing.clear(); }
+    // The next frame is shown whatever it draws.
+    void requestRepaint() { repaintRequested = true; }
+    // Nothing is on screen (a new window); the frame being drawn is dropped.
+    void forget();
+
+private:
+    std::vector<DrawnCell> drawing;
+    std::vector<DrawnCell> onScreen;
+    bool anythingShown = false;
+    bool repaintRequested = false;
+    std::int64_t shownAtUs = 0;
+};
+
+} // namespace lx

@@ -1,0 +1,132 @@
+#include "window/WindowTest.h"
+
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/display/FrameRecorder.h>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+// After SFML: Xlib defines macros (None, Status, ...) that its headers use.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lx::test {
+namespace {
+
+using std::chrono::steady_clock;
+
+class FrameSkipWindowTest : public WindowTest {
+protected:
+    static DisplayManager& display() { return DisplayManager::getInstance(); }
+
+    // The window's pixels as the X server shows them, once they equal
+    // `expected` or after a short while: the picture reaches the screen a
+    // little after the swap.
+    static sf::Image screenShowing(const sf::Image& expected) {
+        sf::Image shown = frameOnScreen();
+        for (int attempt = 0; attempt < 50 && differenceOf(shown, expected).pixels != 0; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            shown = frameOnScreen();
+        }
+        return shown;
+    }
+};
+
+// One pass's drawing: a score line, a well with a piece and its ghost, and a
+// tile that changes colour and moves; or else a screen full of every kind of
+// cell.
+struct Scene {
+    const char* what;
+    Color tileColor = RED;
+    float tileX = 44;
+    // Bold 'W' and 'M' reach a few pixels past their cells, here into empty
+    // ones, and a half-cell '@' lies over two.
+    bool overhangingGlyphs = false;
+    bool wholeScreen = false;
+    // Draws exactly what the pass before drew.
+    bool sameAsBefore = false;
+};
+
+void drawScene(DisplayManager& display, const Scene& scene) {
+    if (scene.wholeScreen) {
+        drawEveryKindOfCell(display);
+        return;
+    }
+    display.drawString({2, 2}, "Score 0001200", ALIGN_LEFT, WHITE);
+    for (int y = 5; y < 26; ++y) {
+        display.drawCh({30, static_cast<float>(y)}, '|', GRAY);
+        display.drawCh({51, static_cast<float>(y)}, '|', GRAY);
+    }
+    for (const float x : {40.0f, 42.0f}) {
+        display.drawString({x, 10}, "[]", ALIGN_LEFT, CYAN);
+        display.drawString({x, 24}, "[]", ALIGN_LEFT, FADED_CYAN);
+    }
+    display.drawCh({scene.tileX, 12}, 'X', scene.tileColor);
+    if (scene.overhangingGlyphs) {
+        display.drawCh({60, 8}, 'W', YELLOW);
+        display.drawCh({62, 8}, 'M', ORANGE);
+        display.drawCh({64.5f, 8}, '@', FADED_MAGENTA);
+    }
+}
+
+TEST_F(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrSkipped) {
+    const std::vector<Scene> passes = {
+        {"first frame"},
+        {"unchanged", RED, 44, false, false, true},
+        {"one cell changes colour", GREEN},
+        {"a character moves", GREEN, 45},
+        {"glyphs with overhang appear", GREEN, 45, true},
+        {"the glyphs go", GREEN, 45},
+        {"unchanged again", GREEN, 45, false, false, true},
+        {"the whole screen changes", GREEN, 45, false, true},
+        {"the whole screen unchanged", GREEN, 45, false, true, true},
+    };
+    openWindow();
+    // A first swap leaves a cleared back buffer to draw the references on.
+    ASSERT_EQ(display().swapBuffers(), 0);
+
+    display().setDrawMode(DrawMode::PER_CELL);
+    std::vector<sf::Image> references;
+    for (const Scene& scene : passes) {
+        drawScene(display(), scene);
+        references.push_back(frameBeingDrawn());
+        ASSERT_EQ(display().swapBuffers(), 0);
+    }
+
+    display().setDrawMode(DrawMode::BATCHED);
+    display().setRecorder(&recorder);
+    auto lastPainted = steady_clock::now();
+    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+        const Scene& scene = passes[pass];
+        SCOPED_TRACE(scene.what);
+        const long paintedBefore = display().getFramesPainted();
+        drawScene(display(), scene);
+        const std::vector<DrawnCell> drawn = recorder.currentFrame();
+        ASSERT_EQ(display().swapBuffers(), 0);
+        const bool painted = display().getFramesPainted() > paintedBefore;
+        const auto now = steady_clock::now();
+        if (!scene.sameAsBefore) {
+            EXPECT_TRUE(painted);
+        } else if (now - lastPainted < std::chrono::milliseconds(400)) {
+            // Later than that, the window may be repainted anyway.
+            EXPECT_FALSE(painted);
+        }
+        if (painted) {
+            lastPainted = now;
+        }
+        EXPECT_EQ(recorder.framesShown(), static_cast<int>(pass) + 1);
+        EXPECT_EQ(recorder.lastFrame(), drawn);
+
+        const PixelDifference difference = differenceOf(screenShowing(references[pass]), references[pass]);
+        EXPECT_EQ(difference.pixels, 0)
+            << "largest channel difference " << difference.largest << ", first at " << difference.first;
+    }
+    EXPECT_GT(inkIn(references.back(), sf::Color::White).pixels, 100000)
+        << "the whole screen drew next to nothing";
+}
+
+} // namespace
+} // namespace lx::test
