@@ -19,8 +19,7 @@ fail() {
 
 # Waits up to 20 s for a command to succeed.
 wait_for() {
-    local tries
-    for tries in $(seq 1 100); do
+    for _ in $(seq 1 100); do
         "$@" && return 0
         kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for: $*"
         sleep 0.2
@@ -51,7 +50,7 @@ sleep 1
 /usr/bin/python3 "$HERE/title_on_screen.py" "$window" || fail "the title screen is not on the window"
 
 xdotool key --window "$window" Escape
-for tries in $(seq 1 100); do
+for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
 done
