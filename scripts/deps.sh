@@ -3,9 +3,10 @@
 
 # What building and running the game needs (./play): Mesa's drivers give the
 # window its OpenGL. What ./check needs on top: the test, benchmark, virtual
-# display, fuzzing and formatting tools.
+# display, fuzzing and formatting tools, and the validators of the installed
+# desktop files (dpkg-dev for the package's dependencies).
 LX_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsfml-dev libx11-dev libgl1-mesa-dri fonts-dejavu-core"
-LX_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3-xlib clang libclang-rt-14-dev clang-format faketime"
+LX_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3-xlib clang libclang-rt-14-dev clang-format faketime desktop-file-utils appstream dpkg-dev"
 
 lx_missing_packages() {
     local missing="" package
