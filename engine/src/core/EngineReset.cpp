@@ -60,6 +60,7 @@ void EngineReset::freshEngine() {
     display.headless = false;
     display.lastColor = COLOR_NONE;
     display.drawMode = DrawMode::BATCHED;
+    display.windowTitle = WINDOW_TITLE;
     display.setStarted(false);
 
     InputManager::getInstance().shutDownQuietly();
@@ -67,6 +68,7 @@ void EngineReset::freshEngine() {
     LogManager& log = LogManager::getInstance();
     log.closeFile();
     log.setStarted(false);
+    log.logLevel = DEFAULT_LOG_LEVEL;
 }
 
 int EngineReset::exchangeLogLevel(int level) {

@@ -15,6 +15,7 @@
 namespace lx {
 
 inline constexpr const char* LOG_FILE_NAME = "lumivex.log";
+inline constexpr int DEFAULT_LOG_LEVEL = 2;
 
 // Writes "lumivex.log" in the working directory: one line per message,
 // "[HH:MM:SS][step]: message". The step prefix appears only while the
@@ -37,6 +38,10 @@ public:
     // formatting, so a dropped message costs one comparison.
     void writeLog(int level, const char* format, ...) const LX_PRINTF_FORMAT(3, 4);
 
+    // Messages with a level above this one are dropped: 2 (faults and
+    // warnings) unless set, 3 to keep the tracing lines as well, 0 to keep
+    // only the unlevelled ones.
+    void setLogLevel(int level) { logLevel = level; }
     int getLogLevel() const { return logLevel; }
     bool isFileOpen() const { return file != nullptr; }
 
@@ -48,7 +53,7 @@ private:
     bool flushEachWrite = true;
     std::FILE* file = nullptr;
     bool timeStamps = true;
-    int logLevel = 2;
+    int logLevel = DEFAULT_LOG_LEVEL;
 
     friend class EngineReset;
 };
