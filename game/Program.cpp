@@ -24,11 +24,16 @@ bool tileColorsStarted = false;
 constexpr const char* DATA_MARKER = "sprites/tile-spr.txt";
 
 // The folders searched for `name`: every candidate when no data folder was
-// found, else the data folder and its fallbacks.
-std::string placesLookedFor(const std::string& name) {
+// found, else the data folder and its fallbacks; for one of the engine's own
+// files, the engine's folders after them.
+std::string placesLookedFor(const std::string& name, bool engineFile) {
     const lx::DataPaths::Root& root = lx::DataPaths::root();
-    const std::vector<std::string> folders =
+    std::vector<std::string> folders =
         root.kind == lx::DataPaths::RootKind::NOT_FOUND ? root.searched : lx::DataPaths::foldersFor(name);
+    if (engineFile) {
+        const std::vector<std::string> engineFolders = lx::DataPaths::engineFolders();
+        folders.insert(folders.end(), engineFolders.begin(), engineFolders.end());
+    }
     std::string text;
     for (const std::string& folder : folders) {
         text.append(text.empty() ? "" : ", ").append(folder);
@@ -36,10 +41,10 @@ std::string placesLookedFor(const std::string& name) {
     return text;
 }
 
-std::string missingFile(const char* what, const std::string& name) {
+std::string missingFile(const char* what, const std::string& name, bool engineFile = false) {
     std::string line = "tumbra: ";
     line.append(what).append(" '").append(name).append("' is missing or unreadable; looked in ");
-    line.append(placesLookedFor(name));
+    line.append(placesLookedFor(name, engineFile));
     return line;
 }
 
@@ -86,7 +91,7 @@ std::string whatTumbraCannotPlayWithout() {
         return noWindow();
     }
     if (!display.hasFont()) {
-        return missingFile("the font", lx::FONT_FILE_NAME);
+        return missingFile("the font", lx::FONT_FILE_NAME, true);
     }
     // The well and its pieces: without them a game is lost unseen.
     const lx::ResourceManager& resources = lx::ResourceManager::getInstance();

@@ -132,6 +132,15 @@ TEST_F(DisplayWindowTest, WindowIs1024By768TitledLumivexAndOpensOnce) {
     EXPECT_EQ(logLinesWith("DisplayManager::startUp(): Window already created.").size(), 1u);
 }
 
+TEST_F(DisplayWindowTest, ATitleSetBeforeStartUpNamesTheWindowAndALaterOneRenamesIt) {
+    display().setWindowTitle("Maze Chase");
+    openWindow();
+    EXPECT_EQ(windowTitle(windowId()), "Maze Chase");
+    display().setWindowTitle("Maze Chase: paused");
+    // The rename reaches the X server with the window's next request.
+    EXPECT_TRUE(pollInputUntil([] { return windowTitle(windowId()) == "Maze Chase: paused"; }));
+}
+
 TEST_F(DisplayWindowTest, BatchedFrameHasTheSamePixelsAsDrawingCellByCell) {
     openWindow();
     display().setDrawMode(DrawMode::PER_CELL);

@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
+// Set by the engine's build; a build that sets none has no such folder.
+#ifndef LX_ENGINE_DATA_DIR
+#define LX_ENGINE_DATA_DIR ""
+#endif
+
 namespace lx {
 namespace {
 
@@ -46,6 +51,13 @@ std::string installedFolderBeside(const std::string& executable, const std::stri
     }
     const fs::path prefix = fs::path(executable).parent_path().parent_path();
     return (prefix / "share" / gameName).lexically_normal().string();
+}
+
+// Function-local, so that a game's static initialiser may set it before
+// this file's own statics exist.
+std::string& packageDataFolder() {
+    static std::string folder;
+    return folder;
 }
 
 } // namespace
@@ -130,6 +142,33 @@ std::string DataPaths::resolve(const std::string& relativeName) {
         }
     }
     return fromRoot;
+}
+
+void DataPaths::setPackageDataFolder(const char* folder) { packageDataFolder() = folder; }
+
+std::vector<std::string> DataPaths::engineFolders() {
+    std::vector<std::string> folders;
+    for (const std::string& folder : {packageDataFolder(), std::string(LX_ENGINE_DATA_DIR),
+                                      installedFolderBeside(runningExecutable(), "lumivex")}) {
+        if (!folder.empty()) {
+            folders.push_back(folder);
+        }
+    }
+    return folders;
+}
+
+std::string DataPaths::resolveEngineFile(const std::string& relativeName) {
+    const std::string fromGame = resolve(relativeName);
+    if (fs::path(relativeName).is_absolute() || isPresent(fromGame)) {
+        return fromGame;
+    }
+    for (const std::string& folder : engineFolders()) {
+        const fs::path candidate = fs::path(folder) / relativeName;
+        if (isPresent(candidate)) {
+            return candidate.string();
+        }
+    }
+    return fromGame;
 }
 
 std::string DataPaths::stateFolder(const std::string& gameName, const char* xdgStateHome, const char* home) {

@@ -62,6 +62,7 @@ void EngineReset::freshEngine() {
     display.lastColor = COLOR_NONE;
     display.drawMode = DrawMode::BATCHED;
     display.skipUnchangedFrames = true;
+    display.windowTitle = WINDOW_TITLE;
     display.setStarted(false);
 
     InputManager::getInstance().shutDownQuietly();
@@ -72,6 +73,7 @@ void EngineReset::freshEngine() {
     log.complained = false;
 
     DataPaths::reset();
+    log.logLevel = DEFAULT_LOG_LEVEL;
 }
 
 int EngineReset::exchangeLogLevel(int level) {

@@ -95,7 +95,7 @@ int DisplayManager::startUp() {
     if (!font) {
         font = std::make_unique<sf::Font>();
     }
-    const std::string fontPath = DataPaths::resolve(FONT_FILE_NAME);
+    const std::string fontPath = DataPaths::resolveEngineFile(FONT_FILE_NAME);
     fontLoaded = detail::isReadableRegularFile(fontPath) && font->loadFromFile(fontPath);
     // Glyphs live in textures, which need the window's graphics context.
     batch->prepare(fontLoaded && window ? font.get() : nullptr, glyphSize());
@@ -122,7 +122,7 @@ bool DisplayManager::createWindow() {
     }
     const sf::VideoMode mode(static_cast<unsigned int>(horizontalPixels),
                              static_cast<unsigned int>(verticalPixels), BITS_PER_PIXEL);
-    window = std::make_unique<sf::RenderWindow>(mode, WINDOW_TITLE, sf::Style::Titlebar);
+    window = std::make_unique<sf::RenderWindow>(mode, windowTitle, sf::Style::Titlebar);
     if (!window->isOpen()) {
         window.reset();
         return false;
@@ -130,6 +130,13 @@ bool DisplayManager::createWindow() {
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
     return true;
+}
+
+void DisplayManager::setWindowTitle(const std::string& title) {
+    windowTitle = title;
+    if (window) {
+        window->setTitle(windowTitle);
+    }
 }
 
 void DisplayManager::shutDown() {

@@ -61,6 +61,18 @@ public:
     // The folders `resolve` would look in, in order, for messages.
     static std::vector<std::string> foldersFor(const std::string& relativeName);
 
+    // Where to read one of the engine's own files (its default font): as
+    // `resolve` when the game has it, else from the engine's data folder,
+    // so that a new game runs without copying the font.
+    static std::string resolveEngineFile(const std::string& relativeName);
+    // The engine's data folders, in the order they are consulted: the one
+    // the installed package reported, the one the engine was built for, and
+    // <prefix>/share/lumivex beside the running program.
+    static std::vector<std::string> engineFolders();
+    // Set from the package's configuration (see GameManager.h), which knows
+    // where the engine was really installed.
+    static void setPackageDataFolder(const char* folder);
+
     // The log file: in the working directory when it is the game's folder (or
     // no game was declared); otherwise $XDG_STATE_HOME/<game>/ or
     // ~/.local/state/<game>/, never the folder the program was started from.

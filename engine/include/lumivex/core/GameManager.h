@@ -1,5 +1,6 @@
 #pragma once
 
+#include <lumivex/core/DataPaths.h>
 #include <lumivex/core/Manager.h>
 
 #include <cstdint>
@@ -62,3 +63,12 @@ private:
 };
 
 } // namespace lx
+
+#ifdef LUMIVEX_PACKAGE_DATA_DIR
+// A game built against the installed package is told by the package's
+// configuration where the engine's data (its default font) really is, even
+// when the install moved it with --prefix; every game includes this header.
+namespace lx::detail {
+inline const bool packageDataFolderSet = (DataPaths::setPackageDataFolder(LUMIVEX_PACKAGE_DATA_DIR), true);
+} // namespace lx::detail
+#endif
