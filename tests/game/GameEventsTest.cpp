@@ -87,6 +87,7 @@ TEST_F(GameEventsDeliveryTest, NextPiecesTilesMoveDownWithTheClearedRows) {
     std::srand(3);
     auto* piece = new Tetronimo;
     auto* grid = new Grid;
+    piece->setGrid(grid);
     // An I piece lying at the spawn point, dropped into the gap of a row.
     piece->respawn(I_PIECE);
     placeTiles(*grid, 24, {"ZZZZ....ZZ"});
