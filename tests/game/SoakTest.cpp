@@ -654,7 +654,7 @@ TEST_F(SoakTest, KeyStormKeepsEveryPassSound) {
     auto* counter = new PassWatcher;
     counter->onEvent = [&starts](const Event& event) { starts += event.getType() == START_EVENT ? 1 : 0; };
 
-    constexpr int STORM_PASSES = 1500;
+    constexpr int STORM_PASSES = 3000;
     while (bot.figures().passes < STORM_PASSES && firstFault.empty() && bot.stormPass(8)) {
     }
     const long keys = bot.figures().keys;
@@ -663,7 +663,7 @@ TEST_F(SoakTest, KeyStormKeepsEveryPassSound) {
               << " games, " << topOuts << " topped out\n";
     ASSERT_EQ(firstFault, "");
     EXPECT_EQ(bot.figures().passes, STORM_PASSES);
-    EXPECT_GT(keys, 5000);
+    EXPECT_GT(keys, 10000);
     EXPECT_GT(starts, 5);
     EXPECT_GT(topOuts, 0u);
 }

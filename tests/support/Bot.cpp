@@ -29,10 +29,11 @@ enum Finish { SLAM, SOFT_DROP, GRAVITY };
 // grid's dump into the log) is left to the rare draws below.
 constexpr std::array<Key, 9> NOISE_KEYS{LEFT_ARROW, RIGHT_ARROW, E, Q, SPACE, G, DOWN_ARROW, UP_ARROW, NUM5};
 // Every key the game answers to; Up twice, so that storms also reach the
-// top. P (the grid's dump into the log) is left to the rare draws below.
-constexpr std::array<Key, 22> STORM_KEYS{
+// top. Escape and P (the grid's dump into the log) are left to the rare draws
+// below, so that a game lasts long enough to fill the well now and then.
+constexpr std::array<Key, 21> STORM_KEYS{
     LEFT_ARROW, RIGHT_ARROW, UP_ARROW, UP_ARROW, DOWN_ARROW, SPACE, E,    Q,    G,    ENTER, ENTER,
-    ESCAPE,     NUM0,        NUM1,     NUM2,     NUM3,       NUM4,  NUM5, NUM6, NUM7, NUM8,  NUM9};
+    NUM0,       NUM1,        NUM2,     NUM3,     NUM4,       NUM5,  NUM6, NUM7, NUM8, NUM9};
 
 struct Cell {
     int column = 0;
@@ -357,11 +358,9 @@ bool Bot::stormPass(int mostKeys) {
         Key key = STORM_KEYS[static_cast<std::size_t>(uniform(0, static_cast<int>(STORM_KEYS.size()) - 1))];
         if (chance(0.002)) {
             key = P;
-        } else if (key == ESCAPE) {
+        } else if (chance(0.005)) {
             const GameObjects game = GameObjects::find();
-            if (game.score == nullptr || !game.score->isActive()) {
-                key = ENTER;
-            }
+            key = game.score != nullptr && game.score->isActive() ? ESCAPE : ENTER;
         }
         press(key);
         // Down is sometimes held across passes, like a real soft drop.
