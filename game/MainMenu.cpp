@@ -10,6 +10,7 @@
 #include <lumivex/input/Key.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
 #include <string>
@@ -31,7 +32,7 @@ lx::Music* music(const char* label) { return lx::ResourceManager::getInstance().
 
 } // namespace
 
-MainMenu::MainMenu(int highScoreToShow) {
+MainMenu::MainMenu(int highScoreToShow, Keys listen) : listening(listen == Keys::AT_ONCE) {
     setType("MainMenu");
     setSolidness(lx::INTANGIBLE);
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
@@ -48,11 +49,17 @@ MainMenu::MainMenu(int highScoreToShow) {
 }
 
 int MainMenu::eventHandler(const lx::Event* event) {
+    if (event->getType() == lx::STEP_EVENT) {
+        // The step comes after the world update, which has deleted everything
+        // the last game left.
+        listening = true;
+        return 0;
+    }
     if (event->getType() != lx::KEYBOARD_EVENT) {
         return 0;
     }
     const auto* key = static_cast<const lx::EventKeyboard*>(event);
-    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted) {
+    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !listening) {
         return 1;
     }
     if (key->getKey() == lx::ENTER) {
@@ -65,8 +72,8 @@ int MainMenu::eventHandler(const lx::Event* event) {
 
 void MainMenu::startGame() {
     gameStarted = true;
-    new Tetronimo;
-    new Grid;
+    auto* piece = new Tetronimo;
+    piece->setGrid(new Grid);
     const EventStart start(startLevel);
     lx::WorldManager& world = lx::WorldManager::getInstance();
     world.sendEvent(&start);

@@ -133,7 +133,8 @@ void Score::endGame() {
     if (lx::Music* main = lx::ResourceManager::getInstance().getMusic("tumbra_music_main")) {
         main->stop();
     }
-    new MainMenu(highScore);
+    // The game just ended stays in the world until the end of this pass.
+    new MainMenu(highScore, MainMenu::Keys::AFTER_FIRST_STEP);
 }
 
 int Score::draw() {

@@ -92,8 +92,9 @@ int Tetronimo::eventHandler(const lx::Event* event) {
         log().writeLog("Tetronimo::eventHandler(): Level changed to %d", level);
         return 1;
     }
-    if (eventType == LOSE_EVENT) {
-        onLose();
+    // The panels go on "end"; the piece, which writes to them, goes with them.
+    if (eventType == LOSE_EVENT || eventType == END_EVENT) {
+        leave();
         return 1;
     }
     return 0;
@@ -108,7 +109,7 @@ void Tetronimo::gravityStep() {
     }
 }
 
-void Tetronimo::onLose() {
+void Tetronimo::leave() {
     lx::WorldManager& world = lx::WorldManager::getInstance();
     for (std::size_t slot = 0; slot < tiles.size(); ++slot) {
         world.scheduleDeletion(tiles[slot]);
@@ -122,6 +123,7 @@ void Tetronimo::onLose() {
     // Its tiles stay in the world until the next update; nothing may touch
     // them or the grid's table from here on.
     lost = true;
+    grid = nullptr;
 }
 
 void Tetronimo::kbd(const lx::EventKeyboard& key) {
@@ -161,8 +163,8 @@ lx::ObjectList Tetronimo::probe(Tile* tile, lx::Vector where) const {
     lx::ObjectList obstacles;
     // The walls stop at the well's top row, and a piece near the top can
     // stand higher; the well's columns hold it all the same.
-    if (Grid* field = well(); field != nullptr && !Grid::insideColumns(field->cellOf(where))) {
-        obstacles.insert(field);
+    if (grid != nullptr && !Grid::insideColumns(grid->cellOf(where))) {
+        obstacles.insert(grid);
     }
     for (int i = 0; i < touched.getCount(); ++i) {
         lx::Object* other = touched.at(i);
@@ -362,18 +364,6 @@ void Tetronimo::toggleGhost() {
         refreshGhost();
     }
     log().writeLog("Tetronimo::kbd(): Toggled ghost piece %s", ghostOn ? "on" : "off");
-}
-
-Grid* Tetronimo::well() const {
-    if (grid == nullptr) {
-        const lx::ObjectList objects = lx::WorldManager::getInstance().copyObjects();
-        for (int i = 0; i < objects.getCount() && grid == nullptr; ++i) {
-            if (objects.at(i)->getType() == "Grid") {
-                grid = static_cast<Grid*>(objects.at(i));
-            }
-        }
-    }
-    return grid;
 }
 
 void Tetronimo::playSound(const char* label) const {

@@ -33,10 +33,16 @@ public:
     // The keys of play: moves, drops, hold, turns and the ghost switch.
     void kbd(const lx::EventKeyboard& key);
 
+    // The well this piece falls into. The game creates both and both go on
+    // "end", so the piece never outlives it; it forgets it then all the same.
+    void setGrid(Grid* well) { grid = well; }
+    Grid* getGrid() const { return grid; }
+
     // The solid objects the tile would touch at `where`, ghosts left out;
     // empty when the place is free. The tile is tested with a box of 0.8
     // times its size, so that neighbouring cells never count. A place outside
-    // the well's columns is blocked by the grid itself, also above the walls.
+    // the well's columns is blocked by the grid itself, also above the walls
+    // (with no grid given, only the tiles stop it).
     lx::ObjectList probe(Tile* tile, lx::Vector where) const;
 
     // One row down; a blocked fall lands the piece the first time and locks
@@ -80,7 +86,7 @@ public:
     int getHeldType() const { return heldType; }
     HeldPiece* getHeldPiece() const { return heldPiece; }
     Queue* getQueue() const { return queue; }
-    // The game is lost: the piece reacts to nothing any more.
+    // The game is lost or over: the piece reacts to nothing any more.
     bool hasLost() const { return lost; }
 
     // Where every piece appears: the middle of the window's top row.
@@ -91,7 +97,8 @@ protected:
 
 private:
     void gravityStep();
-    void onLose();
+    // Lost or ended: discards the piece's tiles, its ghost and itself.
+    void leave();
     // The next type, pushed into the queue so that it keeps showing the
     // next five pieces.
     int takeNextType();
@@ -102,8 +109,6 @@ private:
     void dropGhost();
     void removeGhost();
     void playSound(const char* label) const;
-    // The game's grid, found once it exists.
-    Grid* well() const;
 
     std::array<Tile*, 4> tiles{};
     std::array<Tile*, 4> ghostTiles{};
@@ -120,5 +125,5 @@ private:
     HeldPiece* heldPiece = nullptr;
     Queue* queue = nullptr;
     bool lost = false;
-    mutable Grid* grid = nullptr;
+    Grid* grid = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "GameEvents.h"
 
 #include "Grid.h"
+#include "Score.h"
 #include "Tetronimo.h"
 #include "Tile.h"
 #include "game/PlayfieldSupport.h"
@@ -15,7 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST(GameEventsTest, TypeNamesAndPayloads) {
+TEST(GameEventsTest, TypeNamesAndPlacedTileSlots) {
     EXPECT_EQ(EventTetronimoPlaced().getType(), "tetronimo_placed");
     EXPECT_EQ(EventClearLine(23.5f).getType(), "clear_line");
     EXPECT_EQ(EventLineDown(23.5f).getType(), "down_line");
@@ -25,13 +26,7 @@ TEST(GameEventsTest, TypeNamesAndPayloads) {
     EXPECT_EQ(EventLose().getType(), "lose");
     EXPECT_EQ(EventEnd().getType(), "end");
 
-    EXPECT_FLOAT_EQ(EventClearLine(23.5f).getLineY(), 23.5f);
-    EXPECT_FLOAT_EQ(EventLineDown(-1.0f).getLineY(), -1.0f);
-    EXPECT_EQ(EventScore(300, 2).getPoints(), 300);
-    EXPECT_EQ(EventScore(300, 2).getLines(), 2);
-    EXPECT_EQ(EventLevel(4).getLevel(), 4);
-    EXPECT_EQ(EventStart(7).getLevel(), 7);
-
+    // The tiles of a placement keep their slots.
     EventTetronimoPlaced placed;
     EXPECT_THAT(placed.getTiles(), ::testing::Each(nullptr));
     auto* marker = reinterpret_cast<Tile*>(&placed);
@@ -54,6 +49,31 @@ protected:
         startEngine();
     }
 };
+
+// Each payload reaches its receivers as sent: points and rows are not
+// swapped, the levels are the ones asked for, the rows are where they are.
+TEST_F(GameEventsDeliveryTest, PayloadsReachTheirReceivers) {
+    auto* score = new Score;
+    auto* piece = new Tetronimo;
+    new Tile(Vector(33, 23.5f), J_PIECE);
+    const auto* above = new Tile(Vector(35, 20.5f), J_PIECE);
+
+    send(EventStart(7));
+    EXPECT_EQ(score->getLevel(), 7);
+    EXPECT_EQ(piece->getLevel(), 7) << "the level the score panel sends on start";
+    send(EventLevel(4));
+    EXPECT_EQ(piece->getLevel(), 4);
+    send(EventScore(300, 2));
+    EXPECT_EQ(score->getScore(), 480) << "300 base points at level 7";
+    EXPECT_EQ(score->getLines(), 2);
+
+    send(EventClearLine(23.5f));
+    send(EventLineDown(23.5f));
+    send(EventLineDown(-1.0f));
+    passes(1);
+    EXPECT_EQ(countOfType("Tile"), 1 + PIECE_SLOTS) << "the tile in the row was cleared";
+    EXPECT_EQ(above->getPosition().y, 21.5f);
+}
 
 TEST_F(GameEventsDeliveryTest, LockSendsClearsThenDropsThenScoreThenLose) {
     auto* grid = new Grid;
@@ -87,6 +107,7 @@ TEST_F(GameEventsDeliveryTest, NextPiecesTilesMoveDownWithTheClearedRows) {
     std::srand(3);
     auto* piece = new Tetronimo;
     auto* grid = new Grid;
+    piece->setGrid(grid);
     // An I piece lying at the spawn point, dropped into the gap of a row.
     piece->respawn(I_PIECE);
     placeTiles(*grid, 24, {"ZZZZ....ZZ"});

@@ -152,22 +152,27 @@ TEST_F(GravityTest, SlamThatClearsTwoRowsBringsTheNextPieceTwoRowsLower) {
     EXPECT_TRUE(piece().canHoldPiece());
 }
 
-// The cleared tiles stay in the world, PASSABLE, until the end of the world
-// update, and the line-down events gather them in the bottom row: the ghost
-// built inside the lock stops on them, one row above the floor where the
-// piece itself would land. Disabled until a cleared tile stops blocking
-// (Tile's clear-line handler, which belongs to the playfield's tiles).
+// The cleared tiles stay in the world until the end of the world update, and
+// the line-down events gather them in the bottom row: the ghost, built inside
+// the lock, must not stand on them but on the floor, where the piece itself
+// would land.
 TEST_F(GravityTest, GhostBuiltAfterAClearStandsOnTheLoweredStack) {
     startGame();
     placeTiles(grid(), 23, {"IIIII..III", "IIIII..III"});
     putPiece(O_PIECE, 5, 5);
-    tap(UP_ARROW);
-    int lowestGhostRow = -10;
-    for (const Tile* ghost : piece().getGhostTiles()) {
-        ASSERT_NE(ghost, nullptr);
-        lowestGhostRow = std::max(lowestGhostRow, grid().cellOf(ghost->getPosition()).row);
-    }
-    EXPECT_EQ(lowestGhostRow, GRID_ROWS - 1) << tilesIn(20, 24);
+    tap(UP_ARROW); // the O fills the gap: both rows clear and the well is empty
+    const auto lowestGhostRow = [] {
+        int lowest = -10;
+        for (const Tile* ghost : piece().getGhostTiles()) {
+            lowest = std::max(lowest, ghost != nullptr ? grid().cellOf(ghost->getPosition()).row : -10);
+        }
+        return lowest;
+    };
+    EXPECT_EQ(lowestGhostRow(), GRID_ROWS - 1) << tilesIn(20, 24);
+
+    passes(1); // the cleared tiles are gone: the border, the piece and its ghost are left
+    EXPECT_EQ(countOfType("Tile"), 2 * 4 + 2 * 25 + GRID_COLUMNS + 2 * PIECE_SLOTS);
+    EXPECT_EQ(lowestGhostRow(), GRID_ROWS - 1) << tilesIn(20, 24);
 }
 
 TEST_F(GravityTest, TopOutRemovesThePieceAndLeavesNothingThatReacts) {

@@ -1,8 +1,13 @@
 #include "GameEvents.h"
 #include "Grid.h"
+#include "PieceRules.h"
+#include "Queue.h"
 #include "Tetronimo.h"
 #include "Tile.h"
 #include "support/GameTest.h"
+
+#include <array>
+#include <string>
 
 namespace lx::test {
 namespace {
@@ -129,6 +134,47 @@ TEST_F(PanelsTest, QueueAfterTheFirstHoldShowsTheFiveAfterTheNewPiece) {
     EXPECT_EQ(colorAt(73, 21), GREEN);
     EXPECT_EQ(colorAt(72, 26), YELLOW);
     EXPECT_EQ(colorAt(71, 11), RED);
+}
+
+// Each lock moves the queue up by one, however the piece went down: the piece
+// that falls next is the one the panel showed first, and the new last preview
+// is the fifth piece of the sequence.
+TEST_F(PanelsTest, QueueMovesUpAtALockByGravityAndAtAHardDrop) {
+    startGame(NUM0); // level 10: a row every step
+    for (const bool hardDrop : {false, true}) {
+        SCOPED_TRACE(hardDrop ? "hard drop" : "gravity");
+        const Tetronimo& piece = *the<Tetronimo>("Tetronimo");
+        const Queue& queue = *the<Queue>("Queue");
+        std::array<int, QUEUE_LENGTH> before{};
+        for (int k = 0; k < QUEUE_LENGTH; ++k) {
+            before[static_cast<std::size_t>(k)] = queue.nextType(k);
+        }
+        const Tile* falling = piece.getTiles()[0];
+        if (hardDrop) {
+            tap(UP_ARROW);
+        }
+        for (int pass = 0; pass < 60 && piece.getTiles()[0] == falling; ++pass) {
+            passes(1);
+        }
+        ASSERT_NE(piece.getTiles()[0], falling) << "the piece never locked";
+        passes(1);
+
+        EXPECT_EQ(piece.getTiles()[0]->getTileType(), before[0]);
+        for (int k = 0; k + 1 < QUEUE_LENGTH; ++k) {
+            EXPECT_EQ(queue.nextType(k), before[static_cast<std::size_t>(k) + 1]) << "slot " << k;
+        }
+        const int fifth = piece.getSequence().at(QUEUE_LENGTH - 1);
+        EXPECT_EQ(queue.nextType(QUEUE_LENGTH - 1), fifth);
+        // Its picture in the last place of the panel, centred on column 74.
+        std::array<std::string, PREVIEW_ROWS> rows;
+        previewRows(fifth, rows[0], rows[1], rows[2], rows[3]);
+        std::string picture;
+        for (const std::string& row : rows) {
+            const std::size_t left = 4 - row.size() / 2;
+            picture += std::string(left, ' ') + row + std::string(8 - left - row.size(), ' ') + "\n";
+        }
+        EXPECT_EQ(shown(70, 25, 8, PREVIEW_ROWS), picture);
+    }
 }
 
 TEST_F(PanelsTest, PanelsOutliveATopOutAndGoWithTheGame) {

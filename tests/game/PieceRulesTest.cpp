@@ -103,33 +103,56 @@ std::vector<Cell> kicks(int from, int to, int pieceType) {
     return tried;
 }
 
-TEST(PieceRulesTest, KickTablesByFamily) {
-    using Row = std::array<Cell, KICK_TESTS>;
-    const std::array<Row, 4> jlstz{{
-        {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-        {{{0, 0}, {1, 0}, {1, 1}, {0, -2}, {1, -2}}},
-        {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-        {{{0, 0}, {-1, 0}, {-1, 1}, {0, -2}, {-1, -2}}},
+// The kicks of every turn against the tables players know, which list each
+// turn's five shifts with y pointing up and the I piece turning about the
+// centre of its four-by-four box. Only the shifts matter in play, so a table
+// whose offsets were all moved alike would pass, and one with a slip in any
+// entry would not.
+TEST(PieceRulesTest, KicksOfEveryTurnMatchThePublishedShifts) {
+    struct Turn {
+        int from;
+        int to;
+        std::array<Cell, KICK_TESTS> common; // J, L, S, T, Z, y up
+        std::array<Cell, KICK_TESTS> i;      // I, y up, about the box's centre
+    };
+    const std::array<Turn, 8> turns{{
+        {0,
+         1,
+         {{{0, 0}, {-1, 0}, {-1, 1}, {0, -2}, {-1, -2}}},
+         {{{0, 0}, {-2, 0}, {1, 0}, {-2, -1}, {1, 2}}}},
+        {1, 0, {{{0, 0}, {1, 0}, {1, -1}, {0, 2}, {1, 2}}}, {{{0, 0}, {2, 0}, {-1, 0}, {2, 1}, {-1, -2}}}},
+        {1, 2, {{{0, 0}, {1, 0}, {1, -1}, {0, 2}, {1, 2}}}, {{{0, 0}, {-1, 0}, {2, 0}, {-1, 2}, {2, -1}}}},
+        {2,
+         1,
+         {{{0, 0}, {-1, 0}, {-1, 1}, {0, -2}, {-1, -2}}},
+         {{{0, 0}, {1, 0}, {-2, 0}, {1, -2}, {-2, 1}}}},
+        {2, 3, {{{0, 0}, {1, 0}, {1, 1}, {0, -2}, {1, -2}}}, {{{0, 0}, {2, 0}, {-1, 0}, {2, 1}, {-1, -2}}}},
+        {3, 2, {{{0, 0}, {-1, 0}, {-1, -1}, {0, 2}, {-1, 2}}}, {{{0, 0}, {-2, 0}, {1, 0}, {-2, -1}, {1, 2}}}},
+        {3, 0, {{{0, 0}, {-1, 0}, {-1, -1}, {0, 2}, {-1, 2}}}, {{{0, 0}, {1, 0}, {-2, 0}, {1, -2}, {-2, 1}}}},
+        {0, 3, {{{0, 0}, {1, 0}, {1, 1}, {0, -2}, {1, -2}}}, {{{0, 0}, {-1, 0}, {2, 0}, {-1, 2}, {2, -1}}}},
     }};
-    const std::array<Row, 4> i{{
-        {{{0, 0}, {-1, 0}, {2, 0}, {-1, 0}, {2, 0}}},
-        {{{-1, 0}, {0, 0}, {0, 0}, {0, -1}, {0, 2}}},
-        {{{-1, -1}, {1, -1}, {-2, -1}, {1, 0}, {-2, 0}}},
-        {{{0, -1}, {0, -1}, {0, -1}, {0, 1}, {0, -2}}},
-    }};
-    const std::array<Cell, 4> o{{{0, 0}, {0, 1}, {-1, 1}, {-1, 0}}};
-    for (int state = 0; state < ROTATION_STATES; ++state) {
+    // Where the I's pivot stands in each state, within the box its four
+    // states share: the spawn row, then the column right of it, the row
+    // below, the column of the pivot.
+    const std::array<Cell, ROTATION_STATES> iPivot{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    const auto yDown = [](Cell up) { return Cell{up.x, -up.y}; };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(testing::Message() << "turn " << turn.from << " to " << turn.to);
+        const Cell iFirst = kick(0, turn.from, turn.to, 1);
+        const auto from = static_cast<std::size_t>(turn.from);
+        const auto to = static_cast<std::size_t>(turn.to);
+        EXPECT_EQ(iFirst, (Cell{iPivot[to].x - iPivot[from].x, iPivot[to].y - iPivot[from].y}));
         for (int test = 0; test < KICK_TESTS; ++test) {
-            SCOPED_TRACE(testing::Message() << "state " << state << " test " << test);
-            const auto s = static_cast<std::size_t>(state);
+            SCOPED_TRACE(testing::Message() << "test " << test);
             const auto t = static_cast<std::size_t>(test);
-            EXPECT_EQ(cellOf(kickOffset(test, state, 1)), i[s][t]);
-            EXPECT_EQ(cellOf(kickOffset(test, state, 2)), o[s]);
-            // Every type but I and O, the unknown ones included, uses the
-            // common table.
+            const Cell i = kick(test, turn.from, turn.to, 1);
+            EXPECT_EQ((Cell{i.x - iFirst.x, i.y - iFirst.y}), yDown(turn.i[t]));
+            // Every type but I and O, the unknown ones included, shares a table.
             for (const int type : {3, 4, 5, 6, 7, 0, 9}) {
-                EXPECT_EQ(cellOf(kickOffset(test, state, type)), jlstz[s][t]) << "type " << type;
+                EXPECT_EQ(kick(test, turn.from, turn.to, type), yDown(turn.common[t])) << "type " << type;
             }
+            // The O piece has one shift for all five tests.
+            EXPECT_EQ(kick(test, turn.from, turn.to, 2), kick(0, turn.from, turn.to, 2));
         }
     }
 }

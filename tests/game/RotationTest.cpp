@@ -173,6 +173,72 @@ INSTANTIATE_TEST_SUITE_P(
                                ".......@@@\n"
                                "..........\n"
                                "..........\n"},
+                      // The I piece's kicks 1 to 4 in play, against the walls and the stack.
+                      KickCase{"IFlatOffTheLeftWallTakesTest1",
+                               I_PIECE,
+                               {1},
+                               {0, 12},
+                               {},
+                               Q,
+                               1,
+                               0,
+                               "..........\n"
+                               "..........\n"
+                               "@@@@......\n"
+                               "..........\n"
+                               "..........\n"},
+                      KickCase{"IFlatOffTheRightWallTakesTest2",
+                               I_PIECE,
+                               {1},
+                               {9, 12},
+                               {},
+                               Q,
+                               2,
+                               0,
+                               "..........\n"
+                               "..........\n"
+                               "......@@@@\n"
+                               "..........\n"
+                               "..........\n"},
+                      KickCase{"IUprightBesideATileTakesTest1",
+                               I_PIECE,
+                               {},
+                               {4, 12},
+                               {"..........", "..........", "..........", "..........", ".....J...."},
+                               E,
+                               1,
+                               1,
+                               "..........\n"
+                               "...@......\n"
+                               "...@......\n"
+                               "...@......\n"
+                               "...@.J....\n"},
+                      KickCase{"IUprightUnderAnOverhangTakesTest3",
+                               I_PIECE,
+                               {},
+                               {4, 11},
+                               {"...J.JJ..."},
+                               E,
+                               3,
+                               1,
+                               "...J.JJ...\n"
+                               "...@......\n"
+                               "...@......\n"
+                               "...@......\n"
+                               "...@......\n"},
+                      KickCase{"IUprightUpIntoAPocketTakesTest4",
+                               I_PIECE,
+                               {},
+                               {4, 13},
+                               {"..........", "..........", "...J.J....", "..........", "...J..J..."},
+                               E,
+                               4,
+                               1,
+                               "......@...\n"
+                               "......@...\n"
+                               "...J.J@...\n"
+                               "......@...\n"
+                               "...J..J...\n"},
                       KickCase{"BoxedInTurnsNowhere",
                                T_PIECE,
                                {},

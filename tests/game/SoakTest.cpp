@@ -1,7 +1,8 @@
-// Whole games played by the bot, with what must always hold checked in every
-// pass. LX_SOAK_GAMES sets the number of games (20 by default), LX_SOAK_SEED
-// the seeds, and LX_SOAK_KEEP_GOING=1 plays on past faults to count them; the
-// figures of the run are printed at its end.
+// Whole games played by the bot, keys that cross from one game to the next
+// within one pass, and storms of random keys, with what must always hold
+// checked in every pass. LX_SOAK_GAMES sets the number of games (20 by
+// default), LX_SOAK_SEED the seeds, and LX_SOAK_KEEP_GOING=1 plays on past
+// faults to count them; the figures of the run are printed at its end.
 
 #include "GameEvents.h"
 #include "Grid.h"
@@ -23,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -138,6 +140,22 @@ std::string cellText(GridCell cell) {
 
 class SoakTest : public GameTest {
 protected:
+    // From now on every event feeds the score oracle and every pass ends
+    // with the checks; the first fault is kept in `firstFault`.
+    void checkEveryPass(const std::function<std::string()>& where) {
+        auto* watcher = new PassWatcher;
+        watcher->onEvent = [this](const Event& event) { oracle.onEvent(event); };
+        watcher->afterUpdate = [this, where] {
+            const std::string fault = checkWorld();
+            if (!fault.empty()) {
+                if (firstFault.empty()) {
+                    firstFault = fault + "\n(" + where() + ")";
+                }
+                ++faultsByKind[fault.substr(0, fault.find_first_of(":(0123456789"))];
+            }
+        };
+    }
+
     // Everything that must hold at this moment; the first fault found, or "".
     std::string checkWorld() {
         if (!oracle.fault.empty()) {
@@ -406,13 +424,15 @@ protected:
     }
 
     ScoreOracle oracle;
+    std::string firstFault;
+    std::map<std::string, long> faultsByKind;
     int levelThisGame = 0;
     std::map<std::string, int> objectsByType;
     std::vector<const Tile*> tilesInWorld;
     const InfoBox* infoBox = nullptr;
 };
 
-// Two faults the soak met, each shown on its own in a known well.
+// A fault the soak met, shown on its own in a known well.
 class SoakFindingsTest : public SoakTest {
 protected:
     // A game at its first pass with the falling piece made `pieceType`.
@@ -434,20 +454,6 @@ protected:
         return cells;
     }
 };
-
-TEST_F(SoakFindingsTest, GhostAfterAClearingDropStandsOnTheLoweredStack) {
-    Tetronimo& piece = gameWith(O_PIECE);
-    Grid& grid = *the<Grid>("Grid");
-    placeTiles(grid, 23, {"ZZZZZ..ZZZ", "ZZZZZ..ZZZ"});
-    tap(UP_ARROW); // the O fills the gap: both rows clear and the well is empty
-    passes(1);     // the cleared tiles are gone now; the ghost was built before that
-    ASSERT_EQ(countOfType("Tile"), UPPER_WALL_TILES + WALL_TILES + 8);
-    int lowestGhostRow = -100;
-    for (const GridCell cell : cellsOf(grid, piece.getGhostTiles())) {
-        lowestGhostRow = std::max(lowestGhostRow, cell.row);
-    }
-    EXPECT_EQ(lowestGhostRow, GRID_ROWS - 1) << "the ghost stands on tiles that were cleared";
-}
 
 TEST_F(SoakFindingsTest, APieceStaysInsideTheWellAboveTheWalls) {
     // The S piece's upper cells stand in the row above the walls' top.
@@ -476,20 +482,10 @@ TEST_F(SoakTest, WholeGamesKeepTheWellTheScoreAndTheMenuInStep) {
     Bot bot(seed + 1);
     // Long games show nothing new; more, shorter ones do.
     bot.setPassesPerGameLimit(1500);
-    std::string firstFault;
-    std::map<std::string, long> faultsByKind;
-    PassWatcher& watcher = *new PassWatcher;
-    watcher.onEvent = [this](const Event& event) { oracle.onEvent(event); };
-    watcher.afterUpdate = [&] {
-        const std::string fault = checkWorld();
-        if (!fault.empty()) {
-            if (firstFault.empty()) {
-                firstFault = fault + "\n(in pass " + std::to_string(bot.figures().passes + 1) + ", game " +
-                             std::to_string(bot.figures().games + 1) + ")";
-            }
-            ++faultsByKind[fault.substr(0, fault.find_first_of(":(0123456789"))];
-        }
-    };
+    checkEveryPass([&bot] {
+        return "in pass " + std::to_string(bot.figures().passes + 1) + ", game " +
+               std::to_string(bot.figures().games + 1);
+    });
 
     const auto started = std::chrono::steady_clock::now();
     // No game is this long, so a stuck game fails instead of hanging.
@@ -500,9 +496,9 @@ TEST_F(SoakTest, WholeGamesKeepTheWellTheScoreAndTheMenuInStep) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const BotFigures& played = bot.figures();
     std::cout << "Soak: " << played.games << " games (" << played.topOuts << " topped out, " << played.escapes
-              << " left with Escape), " << played.passes << " passes, " << played.placements
-              << " placements, " << played.rowsCleared << " rows cleared, best score " << oracle.highScore
-              << ", " << seconds << " s\n";
+              << " left with Escape), " << played.bursts << " bursts of keys, " << played.passes
+              << " passes, " << played.placements << " placements, " << played.rowsCleared
+              << " rows cleared, best score " << oracle.highScore << ", " << seconds << " s\n";
     for (const auto& [kind, count] : faultsByKind) {
         std::cout << "  fault in " << count << " passes: " << kind << "\n";
     }
@@ -511,12 +507,165 @@ TEST_F(SoakTest, WholeGamesKeepTheWellTheScoreAndTheMenuInStep) {
     ASSERT_EQ(played.games, games);
     EXPECT_GT(played.topOuts, 0);
     EXPECT_GT(played.escapes, 0);
+    EXPECT_GT(played.bursts, 0);
     EXPECT_GT(played.rowsCleared, 0);
 
     // Escape on the menu ends the program after that pass.
     bot.quitFromMenu();
     EXPECT_TRUE(GameManager::getInstance().isGameOver());
     EXPECT_EQ(logLinesWith("Score::eventHandler(): ESCAPE pressed, quitting.").size(), 1u);
+}
+
+constexpr const char* TOP_OUT_LINE = "Grid::tetronimoPlaced(): Game Over! Tile reached the top of the grid.";
+
+// Keys that cross from one game to the next within one pass, through the
+// real objects, with the checks after every pass.
+enum class Before { MENU, MID_GAME, TOPPED_OUT };
+
+struct Crossing {
+    const char* name;
+    Before before;
+    std::vector<Key> burst; // pressed and released within one pass
+    bool menuAfter;         // else a game goes on
+};
+
+std::string crossingName(const ::testing::TestParamInfo<Crossing>& crossing) { return crossing.param.name; }
+
+class KeyCrossingTest : public SoakTest, public ::testing::WithParamInterface<Crossing> {
+protected:
+    void SetUp() override {
+        SoakTest::SetUp();
+        startProgram(7);
+        checkEveryPass([this] { return "pass " + std::to_string(passCount); });
+    }
+
+    void pass() {
+        passes(1);
+        ++passCount;
+    }
+
+    // A game with five pieces locked, or one whose stack has reached the top.
+    void playUntil(Before before) {
+        if (before == Before::MENU) {
+            return;
+        }
+        tap(ENTER);
+        pass();
+        for (int placed = 0; placed < 5 || (before == Before::TOPPED_OUT && topOuts() == 0); ++placed) {
+            ASSERT_LT(placed, 40) << "the stack never reached the top";
+            tap(UP_ARROW);
+            pass();
+        }
+    }
+
+    int topOuts() const { return static_cast<int>(logLinesWith(TOP_OUT_LINE).size()); }
+
+    int passCount = 0;
+};
+
+TEST_P(KeyCrossingTest, BurstLeavesOneSoundGameOrMenuAndTheNextGameStartsClean) {
+    const Crossing& c = GetParam();
+    playUntil(c.before);
+    ASSERT_FALSE(HasFatalFailure());
+    const int topOutsBefore = topOuts();
+
+    for (const Key key : c.burst) {
+        tap(key);
+    }
+    pass();
+    ASSERT_EQ(firstFault, "");
+    const GameObjects after = GameObjects::find();
+    EXPECT_EQ(after.menus, c.menuAfter ? 1 : 0);
+    EXPECT_EQ(after.grids, c.menuAfter ? 0 : 1);
+    EXPECT_EQ(topOuts(), topOutsBefore) << "a game ended as it began";
+    if (!c.menuAfter) {
+        ASSERT_EQ(after.pieces, 1);
+        EXPECT_FALSE(after.piece->hasLost());
+        return;
+    }
+
+    // The next game starts at level 1 in an empty well: its first piece
+    // drops to the floor, and nothing of the last game is left to stop it.
+    tap(ENTER);
+    tap(UP_ARROW);
+    pass();
+    ASSERT_EQ(firstFault, "");
+    const GameObjects game = GameObjects::find();
+    ASSERT_EQ(game.grids, 1);
+    ASSERT_EQ(game.pieces, 1);
+    EXPECT_EQ(game.score->getLevel(), 1);
+    const std::string table = tableText(*game.grid);
+    EXPECT_EQ(
+        std::count_if(table.begin(), table.end(), [](char cell) { return cell != '.' && cell != '\n'; }),
+        PIECE_SLOTS)
+        << table;
+    EXPECT_NE(table.substr(24 * (GRID_COLUMNS + 1)), "..........\n") << table;
+    EXPECT_EQ(topOuts(), topOutsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, KeyCrossingTest,
+    ::testing::Values(
+        // The program's first menu takes keys at once: a game starts and the
+        // piece drops in the same pass.
+        Crossing{"FirstMenuEnterUp", Before::MENU, {ENTER, UP_ARROW}, false},
+        // A menu made as a game ends waits for the pass to end: the keys
+        // after Escape start nothing, not even a digit's level.
+        Crossing{
+            "FirstMenuEnterUpEscapeEnterUp", Before::MENU, {ENTER, UP_ARROW, ESCAPE, ENTER, UP_ARROW}, true},
+        Crossing{"MidGameEscapeEnterUp", Before::MID_GAME, {ESCAPE, ENTER, UP_ARROW}, true},
+        Crossing{
+            "MidGameEscapeEnterLeftUpE", Before::MID_GAME, {ESCAPE, ENTER, LEFT_ARROW, UP_ARROW, E}, true},
+        Crossing{"MidGameUpEscapeEnterSpace", Before::MID_GAME, {UP_ARROW, ESCAPE, ENTER, SPACE}, true},
+        Crossing{"MidGameEscapeDigitEnterDown", Before::MID_GAME, {ESCAPE, NUM9, ENTER, DOWN_ARROW}, true},
+        Crossing{"AfterTopOutEscapeEnterUp", Before::TOPPED_OUT, {ESCAPE, ENTER, UP_ARROW}, true},
+        Crossing{"AfterTopOutUpEscapeEnterQ", Before::TOPPED_OUT, {UP_ARROW, ESCAPE, ENTER, Q}, true}),
+    crossingName);
+
+// Each pair used to start a game whose own Escape made another menu: a pass
+// of them filled the world. Now the first Escape ends the game, Enter meets
+// a menu that is not listening yet, and the second Escape is an Escape on
+// the menu, which quits.
+TEST_F(KeyCrossingTest, ThirteenEscapeEnterPairsLeaveOneMenuAndNothingElse) {
+    playUntil(Before::MID_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int pair = 0; pair < 13; ++pair) {
+        tap(ESCAPE);
+        tap(ENTER);
+    }
+    EXPECT_TRUE(GameManager::getInstance().isGameOver());
+    // The loop finishes the pass in which the flag was set, and stops there.
+    WorldManager::getInstance().update();
+    EXPECT_EQ(checkWorld(), "");
+    EXPECT_EQ(countOfType("MainMenu"), 1);
+    // The menu, its two banners, the score panel, the info box and the watcher.
+    EXPECT_EQ(WorldManager::getInstance().copyObjects().getCount(), 6);
+    EXPECT_EQ(logLinesWith("Score::eventHandler(): ESCAPE pressed, ending game.").size(), 1u);
+}
+
+// Thousands of random keys of the game's key set, up to eight within one
+// pass, across the menu, play, game over and back.
+TEST_F(SoakTest, KeyStormKeepsEveryPassSound) {
+    const auto seed = static_cast<unsigned int>(environmentNumber("LX_SOAK_SEED", 2026));
+    startProgram(seed);
+    Bot bot(seed + 2);
+    int starts = 0;
+    checkEveryPass([&bot] { return "storm pass " + std::to_string(bot.figures().passes + 1); });
+    auto* counter = new PassWatcher;
+    counter->onEvent = [&starts](const Event& event) { starts += event.getType() == START_EVENT ? 1 : 0; };
+
+    constexpr int STORM_PASSES = 3000;
+    while (bot.figures().passes < STORM_PASSES && firstFault.empty() && bot.stormPass(8)) {
+    }
+    const long keys = bot.figures().keys;
+    const auto topOuts = logLinesWith(TOP_OUT_LINE).size();
+    std::cout << "Key storm: " << keys << " keys in " << bot.figures().passes << " passes, " << starts
+              << " games, " << topOuts << " topped out\n";
+    ASSERT_EQ(firstFault, "");
+    EXPECT_EQ(bot.figures().passes, STORM_PASSES);
+    EXPECT_GT(keys, 10000);
+    EXPECT_GT(starts, 5);
+    EXPECT_GT(topOuts, 0u);
 }
 
 } // namespace

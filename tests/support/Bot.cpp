@@ -28,6 +28,12 @@ enum Finish { SLAM, SOFT_DROP, GRAVITY };
 // The keys a careless player might hit at any moment of a game. P (the
 // grid's dump into the log) is left to the rare draws below.
 constexpr std::array<Key, 9> NOISE_KEYS{LEFT_ARROW, RIGHT_ARROW, E, Q, SPACE, G, DOWN_ARROW, UP_ARROW, NUM5};
+// Every key the game answers to; Up twice, so that storms also reach the
+// top. Escape and P (the grid's dump into the log) are left to the rare draws
+// below, so that a game lasts long enough to fill the well now and then.
+constexpr std::array<Key, 21> STORM_KEYS{
+    LEFT_ARROW, RIGHT_ARROW, UP_ARROW, UP_ARROW, DOWN_ARROW, SPACE, E,    Q,    G,    ENTER, ENTER,
+    NUM0,       NUM1,        NUM2,     NUM3,     NUM4,       NUM5,  NUM6, NUM7, NUM8, NUM9};
 
 struct Cell {
     int column = 0;
@@ -283,7 +289,15 @@ void Bot::onPlaying(const GameObjects& game) {
         tap(ESCAPE);
         return;
     }
-    if (chance(0.06)) {
+    // Now and then a game is left with Escape-Enter-key at once.
+    if (chance(0.0005)) {
+        ++played.escapes;
+        crossingBurst();
+        return;
+    }
+    if (chance(0.01)) {
+        playBurst();
+    } else if (chance(0.06)) {
         pressRandomKey();
     }
     // The piece may have gone with a random key (a hold makes new tiles).
@@ -307,6 +321,22 @@ void Bot::pressRandomKey() {
     }
 }
 
+void Bot::crossingBurst() {
+    ++played.bursts;
+    tap(ESCAPE);
+    tap(ENTER);
+    for (int i = uniform(1, 3); i > 0; --i) {
+        tap(NOISE_KEYS[static_cast<std::size_t>(uniform(0, static_cast<int>(NOISE_KEYS.size()) - 1))]);
+    }
+}
+
+void Bot::playBurst() {
+    ++played.bursts;
+    for (int i = uniform(2, 5); i > 0; --i) {
+        pressRandomKey();
+    }
+}
+
 void Bot::onLost() {
     if (phase == Phase::PLAYING) {
         ++played.topOuts;
@@ -315,8 +345,34 @@ void Bot::onLost() {
         waitBeforeNextKey = uniform(0, 10);
     }
     if (passesInPhase >= waitBeforeNextKey) {
-        tap(ESCAPE);
+        if (chance(0.3)) {
+            crossingBurst();
+        } else {
+            tap(ESCAPE);
+        }
     }
+}
+
+bool Bot::stormPass(int mostKeys) {
+    for (int i = uniform(1, mostKeys); i > 0; --i) {
+        Key key = STORM_KEYS[static_cast<std::size_t>(uniform(0, static_cast<int>(STORM_KEYS.size()) - 1))];
+        if (chance(0.002)) {
+            key = P;
+        } else if (chance(0.005)) {
+            const GameObjects game = GameObjects::find();
+            key = game.score != nullptr && game.score->isActive() ? ESCAPE : ENTER;
+        }
+        press(key);
+        // Down is sometimes held across passes, like a real soft drop.
+        if (key != DOWN_ARROW || chance(0.5)) {
+            release(key);
+        }
+    }
+    if (GameManager::getInstance().runPasses(1) != 1) {
+        return false;
+    }
+    ++played.passes;
+    return true;
 }
 
 void Bot::planPiece(const GameObjects& game) {

@@ -29,6 +29,7 @@ struct BotFigures {
     long placements = 0;
     long rowsCleared = 0;
     long keys = 0;
+    long bursts = 0; // passes in which several keys came at once
 };
 
 // Listens to every event and runs a hook in every pass, right after the
@@ -75,6 +76,11 @@ public:
     void playGames(long games, long passLimit);
     // Escape on the menu: the program quits after that pass.
     void quitFromMenu();
+    // A storm: up to `mostKeys` keys of the game's whole key set, pressed
+    // within one pass in any state, then the pass. Escape is only pressed
+    // while a game runs, so that the storm never quits the program. False
+    // once the loop has ended.
+    bool stormPass(int mostKeys);
 
     const BotFigures& figures() const { return played; }
     // The longest a game may run before the bot leaves it with Escape.
@@ -101,6 +107,11 @@ private:
     void planPiece(const GameObjects& game);
     void followPlan(const GameObjects& game);
     void pressRandomKey();
+    // Escape, Enter and a few play keys within one pass: the game ends and
+    // the keys after it meet the menu that comes next.
+    void crossingBurst();
+    // Several play keys within one pass.
+    void playBurst();
     void tap(Key key);
     void press(Key key);
     void release(Key key);
