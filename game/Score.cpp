@@ -9,6 +9,7 @@
 #include <lumivex/input/Key.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
 #include <array>
@@ -72,6 +73,10 @@ int Score::eventHandler(const lx::Event* event) {
         start(static_cast<const EventStart*>(event)->getLevel());
         return 1;
     }
+    if (eventType == lx::STEP_EVENT) {
+        menuListening = true;
+        return 0;
+    }
     if (eventType == lx::KEYBOARD_EVENT) {
         const auto* key = static_cast<const lx::EventKeyboard*>(event);
         if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
@@ -116,12 +121,16 @@ void Score::escape() {
         endGame();
         return;
     }
+    if (!menuListening) {
+        return;
+    }
     lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, quitting.");
     lx::GameManager::getInstance().setGameOver();
 }
 
 void Score::endGame() {
     active = false;
+    menuListening = false;
     score = 0;
     lines = 0;
     lx::WorldManager& world = lx::WorldManager::getInstance();

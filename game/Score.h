@@ -46,5 +46,9 @@ private:
     int level = 1;
     int lines = 0;
     bool active = false;
+    // False from the end of a game to the next step event: the menu made as
+    // the game ended is not listening yet, and an Escape meant for the game
+    // must not quit the program from under it.
+    bool menuListening = true;
     lx::Alignment alignment = lx::ALIGN_LEFT;
 };

@@ -623,9 +623,9 @@ INSTANTIATE_TEST_SUITE_P(
     crossingName);
 
 // Each pair used to start a game whose own Escape made another menu: a pass
-// of them filled the world. Now the first Escape ends the game, Enter meets
-// a menu that is not listening yet, and the second Escape is an Escape on
-// the menu, which quits.
+// of them filled the world. Now the first Escape ends the game, and the keys
+// after it meet a menu that is not listening yet: no game starts, and no
+// Escape quits, until the pass is over.
 TEST_F(KeyCrossingTest, ThirteenEscapeEnterPairsLeaveOneMenuAndNothingElse) {
     playUntil(Before::MID_GAME);
     ASSERT_FALSE(HasFatalFailure());
@@ -633,14 +633,16 @@ TEST_F(KeyCrossingTest, ThirteenEscapeEnterPairsLeaveOneMenuAndNothingElse) {
         tap(ESCAPE);
         tap(ENTER);
     }
-    EXPECT_TRUE(GameManager::getInstance().isGameOver());
-    // The loop finishes the pass in which the flag was set, and stops there.
-    WorldManager::getInstance().update();
+    pass();
+    EXPECT_FALSE(GameManager::getInstance().isGameOver());
     EXPECT_EQ(checkWorld(), "");
     EXPECT_EQ(countOfType("MainMenu"), 1);
     // The menu, its two banners, the score panel, the info box and the watcher.
     EXPECT_EQ(WorldManager::getInstance().copyObjects().getCount(), 6);
     EXPECT_EQ(logLinesWith("Score::eventHandler(): ESCAPE pressed, ending game.").size(), 1u);
+    // From the next pass on, Escape on the menu quits as always.
+    tap(ESCAPE);
+    EXPECT_TRUE(GameManager::getInstance().isGameOver());
 }
 
 // Thousands of random keys of the game's key set, up to eight within one
