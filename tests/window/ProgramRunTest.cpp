@@ -115,9 +115,9 @@ TEST_F(ProgramRunTest, StopSignalsEndTheGameWithTheFullShutdownAndStatusZero) {
             "GameManager::run(): Signal " + std::to_string(signalNumber) + " received, ending the game loop.",
             "TileColor::shutDown()",
             "GameManager::shutDown()",
-            "ResourceManager::shutDown()",
             "WorldManager::shutDown(): World manager shutting down",
             "WorldManager::shutDown(): Need to clear 5 items.",
+            "ResourceManager::shutDown()",
             "InputManager::shutDown()",
             "DisplayManager::shutDown()",
         };
