@@ -3,6 +3,7 @@
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
 
 #include <gmock/gmock.h>
 
@@ -104,6 +105,22 @@ TEST_F(DataPathsTest, NamesResolveAgainstTheRootThenTheFallbacks) {
     EXPECT_EQ(DataPaths::resolve("lx-font.ttf"), (engineData / "lx-font.ttf").string());
     EXPECT_EQ(DataPaths::resolve("sounds/none.wav"), (installed / "sounds/none.wav").string());
     EXPECT_EQ(DataPaths::resolve("/abs/file"), "/abs/file");
+}
+
+TEST_F(DataPathsTest, TheEnginesFontComesFromItsOwnDataFolderWhenTheGameHasNone) {
+    const fs::path engineData = tree() / "elsewhere/share/lumivex";
+    fs::create_directories(engineData);
+    std::ofstream(engineData / FONT_FILE_NAME) << "font";
+    DataPaths::setPackageDataFolder(engineData.string().c_str());
+    DataPaths::choose();
+    ASSERT_FALSE(DataPaths::engineFolders().empty());
+    EXPECT_EQ(DataPaths::engineFolders().front(), engineData.string());
+
+    EXPECT_EQ(DataPaths::resolveEngineFile(FONT_FILE_NAME), (engineData / FONT_FILE_NAME).string());
+    // A game's own font wins.
+    writeFile(FONT_FILE_NAME, "the game's font");
+    EXPECT_EQ(DataPaths::resolveEngineFile(FONT_FILE_NAME), FONT_FILE_NAME);
+    DataPaths::setPackageDataFolder("");
 }
 
 TEST_F(DataPathsTest, StateFolderFollowsXdgStateHomeThenHome) {
