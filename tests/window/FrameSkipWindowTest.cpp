@@ -1,7 +1,7 @@
 #include "window/WindowTest.h"
 
 #include <lumivex/display/DisplayManager.h>
-#include <lumivex/display/FrameRecorder.h>
+#include <lumivex/testing/FrameRecorder.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -97,7 +97,7 @@ TEST_F(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrS
     }
 
     display().setDrawMode(DrawMode::BATCHED);
-    display().setRecorder(&recorder);
+    FrameRecorder::attach(&recorder);
     auto lastPainted = steady_clock::now();
     for (std::size_t pass = 0; pass < passes.size(); ++pass) {
         const Scene& scene = passes[pass];

@@ -2,12 +2,12 @@
 
 #include "core/FileChecks.h"
 #include "display/CellBatch.h"
+#include "display/DrawObserver.h"
+#include "display/DrawnCell.h"
 #include "display/FrameMemory.h"
 
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
-#include <lumivex/display/DrawnCell.h>
-#include <lumivex/display/FrameRecorder.h>
 
 #include <SFML/Graphics.hpp>
 
@@ -20,6 +20,10 @@
 
 namespace lx {
 namespace {
+
+// The display is a singleton, so its one observer lives here rather than in
+// the public class.
+detail::DrawObserver* drawObserver = nullptr;
 
 constexpr unsigned int BITS_PER_PIXEL = 32;
 constexpr unsigned int INITIAL_CHARACTER_SIZE = 30;
@@ -163,11 +167,11 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
     if (isDrawableColor(color)) {
         lastColor = color;
     }
-    if (recorder != nullptr) {
-        recorder->record(DrawnCell{where, ch, lastColor});
+    if (drawObserver != nullptr) {
+        drawObserver->cellDrawn(DrawnCell{where, ch, lastColor});
     }
     if (!window) {
-        if (recorder != nullptr) {
+        if (drawObserver != nullptr) {
             return 0;
         }
         LogManager::getInstance().writeLog(2, "DisplayManager::drawCh(): No window allocated.");
@@ -241,11 +245,11 @@ int DisplayManager::drawString(Vector where, const std::string& text, Alignment 
 }
 
 int DisplayManager::swapBuffers() {
-    if (recorder != nullptr) {
-        recorder->frameShown();
+    if (drawObserver != nullptr) {
+        drawObserver->frameSwapped();
     }
     if (!window) {
-        if (recorder != nullptr) {
+        if (drawObserver != nullptr) {
             return 0;
         }
         LogManager::getInstance().writeLog("DisplayManager::swapBuffers(): No window allocated.");
@@ -306,4 +310,9 @@ void DisplayManager::setDrawMode(DrawMode mode) {
     drawMode = mode;
 }
 
+namespace detail {
+
+void setDrawObserver(DrawObserver* observer) { drawObserver = observer; }
+
+} // namespace detail
 } // namespace lx

@@ -21,7 +21,6 @@ namespace lx {
 
 class CellBatch;
 class FrameMemory;
-class FrameRecorder;
 struct DrawnCell;
 
 // How drawCh reaches the window: batched into one draw call per frame, or one
@@ -89,11 +88,6 @@ public:
     // The window, for the input manager; null when none exists.
     sf::RenderWindow* getWindow() const { return window.get(); }
 
-    // Attaches (or, with null, detaches) a recorder that sees every drawn
-    // character. Not owned.
-    void setRecorder(FrameRecorder* newRecorder) { recorder = newRecorder; }
-    FrameRecorder* getRecorder() const { return recorder; }
-
 private:
     DisplayManager();
     bool createWindow();
@@ -135,7 +129,6 @@ private:
     DrawMode drawMode = DrawMode::BATCHED;
     // The colour last painted, which a value outside the table keeps.
     Color lastColor = COLOR_NONE;
-    FrameRecorder* recorder = nullptr;
     // Set by the test seam: startUp opens no window.
     bool headless = false;
 

@@ -1,4 +1,4 @@
-#include <lumivex/core/EngineReset.h>
+#include <lumivex/testing/EngineReset.h>
 
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
@@ -6,9 +6,12 @@
 #include <lumivex/core/TimeSource.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/InputManager.h>
-#include <lumivex/resources/AudioRecorder.h>
+#include <lumivex/resources/Music.h>
 #include <lumivex/resources/ResourceManager.h>
+#include <lumivex/resources/Sound.h>
 #include <lumivex/resources/Sprite.h>
+#include <lumivex/testing/AudioRecorder.h>
+#include <lumivex/testing/FrameRecorder.h>
 #include <lumivex/world/Object.h>
 #include <lumivex/world/WorldManager.h>
 
@@ -57,7 +60,7 @@ void EngineReset::freshEngine() {
 
     DisplayManager& display = DisplayManager::getInstance();
     display.closeWindow();
-    display.recorder = nullptr;
+    FrameRecorder::attach(nullptr);
     display.headless = false;
     display.lastColor = COLOR_NONE;
     display.drawMode = DrawMode::BATCHED;
@@ -87,7 +90,7 @@ void EngineReset::freshHeadlessEngine(FrameRecorder& recorder) {
     freshEngine();
     DisplayManager& display = DisplayManager::getInstance();
     display.headless = true;
-    display.setRecorder(&recorder);
+    FrameRecorder::attach(&recorder);
 }
 
 } // namespace lx
