@@ -1,8 +1,9 @@
 #include <lumivex/display/DisplayManager.h>
 
 #include "core/FileChecks.h"
+#include "core/FreshState.h"
 #include "display/CellBatch.h"
-#include "display/DrawObserver.h"
+#include "display/DisplayHooks.h"
 #include "display/DrawnCell.h"
 #include "display/FrameMemory.h"
 
@@ -21,9 +22,8 @@
 namespace lx {
 namespace {
 
-// The display is a singleton, so its one observer lives here rather than in
-// the public class.
 detail::DrawObserver* drawObserver = nullptr;
+bool headless = false;
 
 constexpr unsigned int BITS_PER_PIXEL = 32;
 constexpr unsigned int INITIAL_CHARACTER_SIZE = 30;
@@ -66,7 +66,19 @@ private:
 } // namespace
 
 DisplayManager::DisplayManager()
-    : batch(std::make_unique<CellBatch>()), frameMemory(std::make_unique<FrameMemory>()) {}
+    : batch(std::make_unique<CellBatch>()), frameMemory(std::make_unique<FrameMemory>()) {
+    // Unlike shutDown, quiet, and it forgets the settings a game made.
+    detail::setFreshHook(detail::FreshStep::DISPLAY, [] {
+        DisplayManager& display = getInstance();
+        display.closeWindow();
+        headless = false;
+        display.lastColor = COLOR_NONE;
+        display.drawMode = DrawMode::BATCHED;
+        display.skipUnchangedFrames = true;
+        display.windowTitle = WINDOW_TITLE;
+        display.setStarted(false);
+    });
+}
 
 DisplayManager::~DisplayManager() = default;
 
@@ -313,6 +325,8 @@ void DisplayManager::setDrawMode(DrawMode mode) {
 namespace detail {
 
 void setDrawObserver(DrawObserver* observer) { drawObserver = observer; }
+
+void setDisplayHeadless(bool isHeadless) { headless = isHeadless; }
 
 } // namespace detail
 } // namespace lx

@@ -1,21 +1,26 @@
 #include <lumivex/testing/EngineReset.h>
 
+#include "core/FreshState.h"
+#include "display/DisplayHooks.h"
+
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
-#include <lumivex/core/TimeSource.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/InputManager.h>
-#include <lumivex/resources/Music.h>
 #include <lumivex/resources/ResourceManager.h>
-#include <lumivex/resources/Sound.h>
-#include <lumivex/resources/Sprite.h>
 #include <lumivex/testing/AudioRecorder.h>
 #include <lumivex/testing/FrameRecorder.h>
-#include <lumivex/world/Object.h>
 #include <lumivex/world/WorldManager.h>
 
 namespace lx {
+namespace {
+
+// Takes the manager so that it is constructed first: its constructor is what
+// registers its fresh step.
+void freshen(const Manager& /*constructed*/, detail::FreshStep step) { detail::runFreshHook(step); }
+
+} // namespace
 
 void EngineReset::freshEngine() {
     AudioRecorder::attach(nullptr);
@@ -28,68 +33,28 @@ void EngineReset::freshEngine() {
     if (game.isStarted()) {
         game.shutDown();
     }
-    game.gameOver = false;
-    game.stepCount = 0;
-    game.timeSource = &systemTimeSource();
-    game.setStarted(false);
-
-    WorldManager& world = WorldManager::getInstance();
-    const ObjectList remaining = world.updates;
-    for (ObjectList::Iterator it(&remaining); !it.isDone(); it.next()) {
-        delete it.currentObject();
-    }
-    world.updates.clear();
-    world.deletions.clear();
-    world.setStarted(false);
-    Object::nextId = 0;
-
-    ResourceManager& resources = ResourceManager::getInstance();
-    for (auto& sprite : resources.sprites) {
-        sprite.reset();
-    }
-    resources.spriteCount = 0;
-    for (int i = 0; i < resources.musicCount; ++i) {
-        resources.music[static_cast<std::size_t>(i)].stop();
-    }
-    for (int i = 0; i < resources.soundCount; ++i) {
-        resources.sounds[static_cast<std::size_t>(i)].stop();
-    }
-    resources.soundCount = 0;
-    resources.musicCount = 0;
-    resources.setStarted(false);
-
-    DisplayManager& display = DisplayManager::getInstance();
-    display.closeWindow();
+    freshen(game, detail::FreshStep::GAME);
+    freshen(WorldManager::getInstance(), detail::FreshStep::WORLD);
+    detail::restartObjectIds();
+    freshen(ResourceManager::getInstance(), detail::FreshStep::RESOURCES);
     FrameRecorder::attach(nullptr);
-    display.headless = false;
-    display.lastColor = COLOR_NONE;
-    display.drawMode = DrawMode::BATCHED;
-    display.skipUnchangedFrames = true;
-    display.windowTitle = WINDOW_TITLE;
-    display.setStarted(false);
-
-    InputManager::getInstance().shutDownQuietly();
-
-    LogManager& log = LogManager::getInstance();
-    log.closeFile();
-    log.setStarted(false);
-    log.complained = false;
-
+    freshen(DisplayManager::getInstance(), detail::FreshStep::DISPLAY);
+    freshen(InputManager::getInstance(), detail::FreshStep::INPUT);
+    freshen(LogManager::getInstance(), detail::FreshStep::LOG);
     DataPaths::reset();
-    log.logLevel = DEFAULT_LOG_LEVEL;
+    LogManager::getInstance().setLogLevel(DEFAULT_LOG_LEVEL);
 }
 
 int EngineReset::exchangeLogLevel(int level) {
     LogManager& log = LogManager::getInstance();
-    const int previous = log.logLevel;
-    log.logLevel = level;
+    const int previous = log.getLogLevel();
+    log.setLogLevel(level);
     return previous;
 }
 
 void EngineReset::freshHeadlessEngine(FrameRecorder& recorder) {
     freshEngine();
-    DisplayManager& display = DisplayManager::getInstance();
-    display.headless = true;
+    detail::setDisplayHeadless(true);
     FrameRecorder::attach(&recorder);
 }
 

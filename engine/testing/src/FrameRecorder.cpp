@@ -1,6 +1,6 @@
 #include <lumivex/testing/FrameRecorder.h>
 
-#include "display/DrawObserver.h"
+#include "display/DisplayHooks.h"
 
 #include <cmath>
 

@@ -129,10 +129,6 @@ private:
     DrawMode drawMode = DrawMode::BATCHED;
     // The colour last painted, which a value outside the table keeps.
     Color lastColor = COLOR_NONE;
-    // Set by the test seam: startUp opens no window.
-    bool headless = false;
-
-    friend class EngineReset;
 };
 
 } // namespace lx
