@@ -29,4 +29,10 @@ void setDrawObserver(DrawObserver* observer);
 // While set, startUp opens no window, whatever DISPLAY says.
 void setDisplayHeadless(bool headless);
 
+// drawCh batches its characters into one draw call at the swap unless this
+// is set: then it draws one rectangle and one text at once for every
+// character, the reference the batch is checked against pixel for pixel.
+// What is already batched is drawn first, so the order of the frame holds.
+void setPerCellDrawing(bool perCell);
+
 } // namespace lx::detail

@@ -24,6 +24,7 @@ namespace {
 
 detail::DrawObserver* drawObserver = nullptr;
 bool headless = false;
+bool perCellDrawing = false;
 
 constexpr unsigned int BITS_PER_PIXEL = 32;
 constexpr unsigned int INITIAL_CHARACTER_SIZE = 30;
@@ -73,7 +74,7 @@ DisplayManager::DisplayManager()
         display.closeWindow();
         headless = false;
         display.lastColor = COLOR_NONE;
-        display.drawMode = DrawMode::BATCHED;
+        perCellDrawing = false;
         display.skipUnchangedFrames = true;
         display.windowTitle = WINDOW_TITLE;
         display.setStarted(false);
@@ -198,7 +199,7 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
         static_cast<double>(pixelY));
     // A batched cell waits for the swap, which paints the frame only when it
     // differs from the one on screen.
-    if (drawMode == DrawMode::PER_CELL) {
+    if (perCellDrawing) {
         drawCellBackground(pixelX, pixelY);
         // Without a font only the background cells can be drawn.
         if (fontLoaded) {
@@ -317,16 +318,16 @@ int DisplayManager::drawPending() {
     return 0;
 }
 
-void DisplayManager::setDrawMode(DrawMode mode) {
-    drawPending();
-    drawMode = mode;
-}
-
 namespace detail {
 
 void setDrawObserver(DrawObserver* observer) { drawObserver = observer; }
 
 void setDisplayHeadless(bool isHeadless) { headless = isHeadless; }
+
+void setPerCellDrawing(bool perCell) {
+    DisplayManager::getInstance().drawPending();
+    perCellDrawing = perCell;
+}
 
 } // namespace detail
 } // namespace lx

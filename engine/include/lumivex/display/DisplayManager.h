@@ -23,11 +23,6 @@ class CellBatch;
 class FrameMemory;
 struct DrawnCell;
 
-// How drawCh reaches the window: batched into one draw call per frame, or one
-// rectangle and one text drawn at once for every character (the reference
-// the batch is checked against, pixel for pixel).
-enum class DrawMode { BATCHED, PER_CELL };
-
 inline constexpr const char* FONT_FILE_NAME = "lx-font.ttf";
 inline constexpr const char* WINDOW_TITLE = "Lumivex";
 
@@ -69,11 +64,6 @@ public:
     // open window takes it at once).
     void setWindowTitle(const std::string& title);
     const std::string& getWindowTitle() const { return windowTitle; }
-
-    // Batched unless set otherwise; what is already batched is drawn first,
-    // so the order of the frame holds.
-    void setDrawMode(DrawMode mode);
-    DrawMode getDrawMode() const { return drawMode; }
 
     int getHorizontalChars() const { return horizontalChars; }
     int getVerticalChars() const { return verticalChars; }
@@ -126,7 +116,6 @@ private:
     bool backBufferDirty = false;
     bool skipUnchangedFrames = true;
     long framesPainted = 0;
-    DrawMode drawMode = DrawMode::BATCHED;
     // The colour last painted, which a value outside the table keeps.
     Color lastColor = COLOR_NONE;
 };
