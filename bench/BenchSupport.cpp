@@ -2,9 +2,9 @@
 
 #include "support/GraphicsDrivers.h"
 
-#include <lumivex/core/EngineReset.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
+#include <lumivex/testing/EngineReset.h>
 
 #include <atomic>
 #include <cstdlib>

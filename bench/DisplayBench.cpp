@@ -11,6 +11,7 @@
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
+#include <lumivex/testing/PerCellReference.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,7 +39,7 @@ void BM_DisplayFrame(benchmark::State& state) {
         state.SkipWithError("no window could be opened");
         return;
     }
-    display.setDrawMode(state.range(0) == 0 ? DrawMode::PER_CELL : DrawMode::BATCHED);
+    setPerCellReference(state.range(0) == 0);
     const auto cells = static_cast<int>(state.range(1));
     // A first frame outside the measurement builds the glyph cache and grows
     // the batch to a full window.

@@ -7,9 +7,9 @@
 #include "Program.h"
 #include "support/Bot.h"
 
-#include <lumivex/core/EngineReset.h>
 #include <lumivex/display/DisplayManager.h>
-#include <lumivex/display/FrameRecorder.h>
+#include <lumivex/testing/EngineReset.h>
+#include <lumivex/testing/FrameRecorder.h>
 
 #include <cstdlib>
 #include <filesystem>

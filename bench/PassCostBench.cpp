@@ -12,12 +12,12 @@
 #include "Program.h"
 #include "display/FrameMemory.h"
 
-#include <lumivex/core/EngineReset.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/InputManager.h>
 #include <lumivex/input/Key.h>
+#include <lumivex/testing/EngineReset.h>
 #include <lumivex/world/EventKeyboard.h>
 
 #include <sys/resource.h>

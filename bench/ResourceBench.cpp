@@ -3,9 +3,9 @@
 
 #include "Assets.h"
 
-#include <lumivex/core/EngineReset.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/resources/ResourceManager.h>
+#include <lumivex/testing/EngineReset.h>
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
-#include <lumivex/display/FrameRecorder.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/resources/Sprite.h>
+#include <lumivex/testing/FrameRecorder.h>
 
 #include <unistd.h>
 
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     // Made once here, so that what the manager allocates for its own
     // lifetime is not taken for a leak of the first input.
     lx::ResourceManager::getInstance();
-    lx::DisplayManager::getInstance().setRecorder(&recorder);
+    lx::FrameRecorder::attach(&recorder);
     return 0;
 }
 

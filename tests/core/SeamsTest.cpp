@@ -6,10 +6,10 @@
 #include "TileColorManager.h"
 #include "support/GameTest.h"
 
-#include <lumivex/core/EngineReset.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/resources/ResourceManager.h>
+#include <lumivex/testing/EngineReset.h>
 #include <lumivex/world/EventStep.h>
 
 #include <gmock/gmock.h>

@@ -117,7 +117,7 @@ TEST_F(DisplayManagerTest, ColourOutsideTheTableKeepsThePreviousCharactersColour
 }
 
 TEST_F(DisplayManagerTest, WithoutWindowOrRecorderDrawingLogsAndFails) {
-    display().setRecorder(nullptr);
+    FrameRecorder::attach(nullptr);
     startLog();
     EXPECT_EQ(display().drawCh({1, 1}, 'x', RED), -1);
     EXPECT_EQ(display().drawString({1, 1}, "ab", ALIGN_LEFT, RED), 0);

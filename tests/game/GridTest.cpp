@@ -6,7 +6,7 @@
 #include "support/GameTest.h"
 #include "support/LogLevelOverride.h"
 
-#include <lumivex/core/EngineReset.h>
+#include <lumivex/testing/EngineReset.h>
 #include <lumivex/world/EventKeyboard.h>
 #include <lumivex/world/EventStep.h>
 

@@ -9,7 +9,7 @@
 #include "support/GameTest.h"
 
 #include <lumivex/core/LogManager.h>
-#include <lumivex/resources/AudioRecorder.h>
+#include <lumivex/testing/AudioRecorder.h>
 #include <lumivex/world/WorldManager.h>
 
 #include <string>

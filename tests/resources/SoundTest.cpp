@@ -1,10 +1,10 @@
 #include "support/EngineTest.h"
 #include "support/LogLevelOverride.h"
 
-#include <lumivex/resources/AudioRecorder.h>
 #include <lumivex/resources/Music.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/resources/Sound.h>
+#include <lumivex/testing/AudioRecorder.h>
 
 #include <gmock/gmock.h>
 

@@ -2,9 +2,9 @@
 
 #include "Program.h"
 
-#include <lumivex/core/EngineReset.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
+#include <lumivex/testing/EngineReset.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -22,7 +22,7 @@ void EngineTest::SetUp() {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     workDir = pattern;
     std::filesystem::current_path(workDir);
-    DisplayManager::getInstance().setRecorder(&recorder);
+    FrameRecorder::attach(&recorder);
 }
 
 void EngineTest::TearDown() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <lumivex/display/FrameRecorder.h>
+#include <lumivex/testing/FrameRecorder.h>
 
 #include <gtest/gtest.h>
 

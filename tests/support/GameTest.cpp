@@ -6,10 +6,10 @@
 #include "Tile.h"
 #include "TileColorManager.h"
 
-#include <lumivex/core/EngineReset.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/InputManager.h>
+#include <lumivex/testing/EngineReset.h>
 #include <lumivex/world/EventKeyboard.h>
 #include <lumivex/world/WorldManager.h>
 

@@ -3,7 +3,7 @@
 #include "support/EngineTest.h"
 
 #include <lumivex/input/Key.h>
-#include <lumivex/resources/AudioRecorder.h>
+#include <lumivex/testing/AudioRecorder.h>
 #include <lumivex/world/Object.h>
 #include <lumivex/world/ObjectList.h>
 

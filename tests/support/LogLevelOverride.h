@@ -1,6 +1,6 @@
 #pragma once
 
-#include <lumivex/core/EngineReset.h>
+#include <lumivex/testing/EngineReset.h>
 
 namespace lx {
 

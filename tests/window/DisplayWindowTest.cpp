@@ -1,6 +1,7 @@
 #include "window/WindowTest.h"
 
 #include <lumivex/display/DisplayManager.h>
+#include <lumivex/testing/PerCellReference.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -143,12 +144,12 @@ TEST_F(DisplayWindowTest, ATitleSetBeforeStartUpNamesTheWindowAndALaterOneRename
 
 TEST_F(DisplayWindowTest, BatchedFrameHasTheSamePixelsAsDrawingCellByCell) {
     openWindow();
-    display().setDrawMode(DrawMode::PER_CELL);
+    setPerCellReference(true);
     drawEveryKindOfCell(display());
     const sf::Image reference = frameBeingDrawn();
     ASSERT_EQ(display().swapBuffers(), 0);
 
-    display().setDrawMode(DrawMode::BATCHED);
+    setPerCellReference(false);
     drawEveryKindOfCell(display());
     const sf::Image batched = frameBeingDrawn();
     ASSERT_EQ(batched.getSize(), reference.getSize());

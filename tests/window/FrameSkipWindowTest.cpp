@@ -1,7 +1,8 @@
 #include "window/WindowTest.h"
 
 #include <lumivex/display/DisplayManager.h>
-#include <lumivex/display/FrameRecorder.h>
+#include <lumivex/testing/FrameRecorder.h>
+#include <lumivex/testing/PerCellReference.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -88,7 +89,7 @@ TEST_F(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrS
     // A first swap leaves a cleared back buffer to draw the references on.
     ASSERT_EQ(display().swapBuffers(), 0);
 
-    display().setDrawMode(DrawMode::PER_CELL);
+    setPerCellReference(true);
     std::vector<sf::Image> references;
     for (const Scene& scene : passes) {
         drawScene(display(), scene);
@@ -96,8 +97,8 @@ TEST_F(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrS
         ASSERT_EQ(display().swapBuffers(), 0);
     }
 
-    display().setDrawMode(DrawMode::BATCHED);
-    display().setRecorder(&recorder);
+    setPerCellReference(false);
+    FrameRecorder::attach(&recorder);
     auto lastPainted = steady_clock::now();
     for (std::size_t pass = 0; pass < passes.size(); ++pass) {
         const Scene& scene = passes[pass];

@@ -68,7 +68,7 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(holdServer()) << "the X display " << std::getenv("DISPLAY") << " cannot be reached";
     EngineTest::SetUp();
     engineSetUp = true;
-    DisplayManager::getInstance().setRecorder(nullptr);
+    FrameRecorder::attach(nullptr);
     std::filesystem::create_symlink(std::filesystem::path(LX_RUNTIME_DIR) / FONT_FILE_NAME,
                                     workDir / FONT_FILE_NAME);
 }

@@ -1,10 +1,10 @@
 #include "support/EngineTest.h"
 #include "support/TestObjects.h"
 
-#include <lumivex/core/EngineReset.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/resources/Sprite.h>
+#include <lumivex/testing/EngineReset.h>
 #include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 

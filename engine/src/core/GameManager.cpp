@@ -1,5 +1,6 @@
 #include <lumivex/core/GameManager.h>
 
+#include "core/FreshState.h"
 #include "core/StopSignals.h"
 #include "display/GraphicsDrivers.h"
 
@@ -16,7 +17,16 @@
 
 namespace lx {
 
-GameManager::GameManager() : timeSource(&systemTimeSource()) { setType("GameManager"); }
+GameManager::GameManager() : timeSource(&systemTimeSource()) {
+    setType("GameManager");
+    detail::setFreshHook(detail::FreshStep::GAME, [] {
+        GameManager& game = getInstance();
+        game.gameOver = false;
+        game.stepCount = 0;
+        game.timeSource = &systemTimeSource();
+        game.setStarted(false);
+    });
+}
 
 GameManager& GameManager::getInstance() {
     static GameManager instance;

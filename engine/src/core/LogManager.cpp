@@ -1,5 +1,7 @@
 #include <lumivex/core/LogManager.h>
 
+#include "core/FreshState.h"
+
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
 
@@ -37,7 +39,15 @@ std::FILE* openLogFile(const std::string& path) {
 
 } // namespace
 
-LogManager::LogManager() { setType("LogManager"); }
+LogManager::LogManager() {
+    setType("LogManager");
+    detail::setFreshHook(detail::FreshStep::LOG, [] {
+        LogManager& log = getInstance();
+        log.closeFile();
+        log.setStarted(false);
+        log.complained = false;
+    });
+}
 
 LogManager::~LogManager() { closeFile(); }
 

@@ -1,13 +1,14 @@
 #include <lumivex/display/DisplayManager.h>
 
 #include "core/FileChecks.h"
+#include "core/FreshState.h"
 #include "display/CellBatch.h"
+#include "display/DisplayHooks.h"
+#include "display/DrawnCell.h"
 #include "display/FrameMemory.h"
 
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
-#include <lumivex/display/DrawnCell.h>
-#include <lumivex/display/FrameRecorder.h>
 
 #include <SFML/Graphics.hpp>
 
@@ -20,6 +21,10 @@
 
 namespace lx {
 namespace {
+
+detail::DrawObserver* drawObserver = nullptr;
+bool headless = false;
+bool perCellDrawing = false;
 
 constexpr unsigned int BITS_PER_PIXEL = 32;
 constexpr unsigned int INITIAL_CHARACTER_SIZE = 30;
@@ -62,7 +67,19 @@ private:
 } // namespace
 
 DisplayManager::DisplayManager()
-    : batch(std::make_unique<CellBatch>()), frameMemory(std::make_unique<FrameMemory>()) {}
+    : batch(std::make_unique<CellBatch>()), frameMemory(std::make_unique<FrameMemory>()) {
+    // Unlike shutDown, quiet, and it forgets the settings a game made.
+    detail::setFreshHook(detail::FreshStep::DISPLAY, [] {
+        DisplayManager& display = getInstance();
+        display.closeWindow();
+        headless = false;
+        display.lastColor = COLOR_NONE;
+        perCellDrawing = false;
+        display.skipUnchangedFrames = true;
+        display.windowTitle = WINDOW_TITLE;
+        display.setStarted(false);
+    });
+}
 
 DisplayManager::~DisplayManager() = default;
 
@@ -163,11 +180,11 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
     if (isDrawableColor(color)) {
         lastColor = color;
     }
-    if (recorder != nullptr) {
-        recorder->record(DrawnCell{where, ch, lastColor});
+    if (drawObserver != nullptr) {
+        drawObserver->cellDrawn(DrawnCell{where, ch, lastColor});
     }
     if (!window) {
-        if (recorder != nullptr) {
+        if (drawObserver != nullptr) {
             return 0;
         }
         LogManager::getInstance().writeLog(2, "DisplayManager::drawCh(): No window allocated.");
@@ -182,7 +199,7 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
         static_cast<double>(pixelY));
     // A batched cell waits for the swap, which paints the frame only when it
     // differs from the one on screen.
-    if (drawMode == DrawMode::PER_CELL) {
+    if (perCellDrawing) {
         drawCellBackground(pixelX, pixelY);
         // Without a font only the background cells can be drawn.
         if (fontLoaded) {
@@ -241,11 +258,11 @@ int DisplayManager::drawString(Vector where, const std::string& text, Alignment 
 }
 
 int DisplayManager::swapBuffers() {
-    if (recorder != nullptr) {
-        recorder->frameShown();
+    if (drawObserver != nullptr) {
+        drawObserver->frameSwapped();
     }
     if (!window) {
-        if (recorder != nullptr) {
+        if (drawObserver != nullptr) {
             return 0;
         }
         LogManager::getInstance().writeLog("DisplayManager::swapBuffers(): No window allocated.");
@@ -301,9 +318,16 @@ int DisplayManager::drawPending() {
     return 0;
 }
 
-void DisplayManager::setDrawMode(DrawMode mode) {
-    drawPending();
-    drawMode = mode;
+namespace detail {
+
+void setDrawObserver(DrawObserver* observer) { drawObserver = observer; }
+
+void setDisplayHeadless(bool isHeadless) { headless = isHeadless; }
+
+void setPerCellDrawing(bool perCell) {
+    DisplayManager::getInstance().drawPending();
+    perCellDrawing = perCell;
 }
 
+} // namespace detail
 } // namespace lx

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <lumivex/display/DrawnCell.h>
+#include "display/DrawnCell.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,6 @@
 #include <lumivex/input/InputManager.h>
 
+#include "core/FreshState.h"
 #include "input/KeyMap.h"
 
 #include <lumivex/core/GameManager.h>
@@ -59,6 +60,10 @@ void handleWindowEvent(const sf::Event& event) {
 }
 
 } // namespace
+
+InputManager::InputManager() {
+    detail::setFreshHook(detail::FreshStep::INPUT, [] { getInstance().setStarted(false); });
+}
 
 InputManager& InputManager::getInstance() {
     static InputManager instance;

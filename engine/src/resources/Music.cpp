@@ -1,10 +1,10 @@
 #include <lumivex/resources/Music.h>
 
 #include "resources/AudioFileCheck.h"
+#include "resources/AudioObserver.h"
 #include "resources/AudioOutput.h"
 
 #include <lumivex/core/LogManager.h>
-#include <lumivex/resources/AudioRecorder.h>
 
 #include <SFML/Audio/Music.hpp>
 
@@ -24,7 +24,7 @@ int Music::loadMusic(const std::string& fileName) {
 }
 
 void Music::play(bool loop) {
-    recordAudio(AudioCall::MUSIC, AudioCall::PLAY, label, loop);
+    detail::noteAudio(detail::AudioSource::MUSIC, detail::AudioAction::PLAY, label, loop);
     if (!detail::audioOutputAvailable()) {
         return;
     }
@@ -35,7 +35,7 @@ void Music::play(bool loop) {
 // Always passed on: stopping touches no device, and a piece that is
 // streaming must stop whatever happened to the device.
 void Music::stop() {
-    recordAudio(AudioCall::MUSIC, AudioCall::STOP, label, false);
+    detail::noteAudio(detail::AudioSource::MUSIC, detail::AudioAction::STOP, label, false);
     music->stop();
 }
 

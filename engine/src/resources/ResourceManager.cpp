@@ -1,5 +1,7 @@
 #include <lumivex/resources/ResourceManager.h>
 
+#include "core/FreshState.h"
+
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/resources/Sprite.h>
@@ -9,7 +11,25 @@
 
 namespace lx {
 
-ResourceManager::ResourceManager() = default;
+ResourceManager::ResourceManager() {
+    // Unlike shutDown, also forgets the sounds and the music.
+    detail::setFreshHook(detail::FreshStep::RESOURCES, [] {
+        ResourceManager& resources = getInstance();
+        for (auto& sprite : resources.sprites) {
+            sprite.reset();
+        }
+        resources.spriteCount = 0;
+        for (int i = 0; i < resources.musicCount; ++i) {
+            resources.music[static_cast<std::size_t>(i)].stop();
+        }
+        for (int i = 0; i < resources.soundCount; ++i) {
+            resources.sounds[static_cast<std::size_t>(i)].stop();
+        }
+        resources.soundCount = 0;
+        resources.musicCount = 0;
+        resources.setStarted(false);
+    });
+}
 
 ResourceManager::~ResourceManager() = default;
 

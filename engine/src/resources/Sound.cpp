@@ -1,10 +1,10 @@
 #include <lumivex/resources/Sound.h>
 
 #include "resources/AudioFileCheck.h"
+#include "resources/AudioObserver.h"
 #include "resources/AudioOutput.h"
 
 #include <lumivex/core/LogManager.h>
-#include <lumivex/resources/AudioRecorder.h>
 
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -27,7 +27,7 @@ int Sound::loadSound(const std::string& fileName) {
 }
 
 void Sound::play(bool loop) {
-    recordAudio(AudioCall::SOUND, AudioCall::PLAY, label, loop);
+    detail::noteAudio(detail::AudioSource::SOUND, detail::AudioAction::PLAY, label, loop);
     if (!detail::audioOutputAvailable()) {
         return;
     }
@@ -36,7 +36,7 @@ void Sound::play(bool loop) {
 }
 
 void Sound::stop() {
-    recordAudio(AudioCall::SOUND, AudioCall::STOP, label, false);
+    detail::noteAudio(detail::AudioSource::SOUND, detail::AudioAction::STOP, label, false);
     if (!detail::audioOutputAvailable()) {
         return;
     }

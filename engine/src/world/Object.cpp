@@ -1,14 +1,23 @@
 #include <lumivex/world/Object.h>
 
+#include "core/FreshState.h"
+
 #include <lumivex/core/LogManager.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/resources/Sprite.h>
 #include <lumivex/world/WorldManager.h>
 
 namespace lx {
-int Object::nextId = 0;
+namespace {
 
-Object::Object() : id(nextId++) {
+// Process-wide and starting at 0; ids are never reused.
+int nextObjectId = 0;
+
+} // namespace
+
+void detail::restartObjectIds() { nextObjectId = 0; }
+
+Object::Object() : id(nextObjectId++) {
     WorldManager::getInstance().addObject(this);
     LogManager::getInstance().writeLog(3, "Object::Object() : Created object id = % d", id);
 }

@@ -1,5 +1,7 @@
 #include <lumivex/world/WorldManager.h>
 
+#include "core/FreshState.h"
+
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/world/EventCollision.h>
@@ -40,7 +42,20 @@ bool isOutsideWindow(Vector where) {
 
 } // namespace
 
-WorldManager::WorldManager() { setType("WorldManager"); }
+WorldManager::WorldManager() {
+    setType("WorldManager");
+    // Unlike shutDown, quiet, and it leaves the object ids to their own step.
+    detail::setFreshHook(detail::FreshStep::WORLD, [] {
+        WorldManager& world = getInstance();
+        const ObjectList remaining = world.updates;
+        for (ObjectList::Iterator it(&remaining); !it.isDone(); it.next()) {
+            delete it.currentObject();
+        }
+        world.updates.clear();
+        world.deletions.clear();
+        world.setStarted(false);
+    });
+}
 
 WorldManager& WorldManager::getInstance() {
     static WorldManager instance;

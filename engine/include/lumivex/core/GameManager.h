@@ -58,8 +58,6 @@ private:
     int stepCount = 0;
     int frameTime = 33;
     TimeSource* timeSource;
-
-    friend class EngineReset;
 };
 
 } // namespace lx

@@ -64,8 +64,6 @@ private:
     std::string path;
     // Without a file, one complaint on standard error until one opens.
     mutable bool complained = false;
-
-    friend class EngineReset;
 };
 
 } // namespace lx

@@ -21,13 +21,7 @@ namespace lx {
 
 class CellBatch;
 class FrameMemory;
-class FrameRecorder;
 struct DrawnCell;
-
-// How drawCh reaches the window: batched into one draw call per frame, or one
-// rectangle and one text drawn at once for every character (the reference
-// the batch is checked against, pixel for pixel).
-enum class DrawMode { BATCHED, PER_CELL };
 
 inline constexpr const char* FONT_FILE_NAME = "lx-font.ttf";
 inline constexpr const char* WINDOW_TITLE = "Lumivex";
@@ -71,11 +65,6 @@ public:
     void setWindowTitle(const std::string& title);
     const std::string& getWindowTitle() const { return windowTitle; }
 
-    // Batched unless set otherwise; what is already batched is drawn first,
-    // so the order of the frame holds.
-    void setDrawMode(DrawMode mode);
-    DrawMode getDrawMode() const { return drawMode; }
-
     int getHorizontalChars() const { return horizontalChars; }
     int getVerticalChars() const { return verticalChars; }
     int getHorizontalPixels() const { return horizontalPixels; }
@@ -88,11 +77,6 @@ public:
 
     // The window, for the input manager; null when none exists.
     sf::RenderWindow* getWindow() const { return window.get(); }
-
-    // Attaches (or, with null, detaches) a recorder that sees every drawn
-    // character. Not owned.
-    void setRecorder(FrameRecorder* newRecorder) { recorder = newRecorder; }
-    FrameRecorder* getRecorder() const { return recorder; }
 
 private:
     DisplayManager();
@@ -132,14 +116,8 @@ private:
     bool backBufferDirty = false;
     bool skipUnchangedFrames = true;
     long framesPainted = 0;
-    DrawMode drawMode = DrawMode::BATCHED;
     // The colour last painted, which a value outside the table keeps.
     Color lastColor = COLOR_NONE;
-    FrameRecorder* recorder = nullptr;
-    // Set by the test seam: startUp opens no window.
-    bool headless = false;
-
-    friend class EngineReset;
 };
 
 } // namespace lx

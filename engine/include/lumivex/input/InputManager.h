@@ -24,10 +24,7 @@ public:
     static void deliver(const Event& event);
 
 private:
-    InputManager() = default;
-
-    friend class EngineReset;
-    void shutDownQuietly() { setStarted(false); }
+    InputManager();
 };
 
 } // namespace lx

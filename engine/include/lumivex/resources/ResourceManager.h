@@ -64,8 +64,6 @@ private:
     // After the sounds, so that the music is destroyed first at exit.
     std::array<Music, MAX_MUSIC> music;
     int musicCount = 0;
-
-    friend class EngineReset;
 };
 
 } // namespace lx

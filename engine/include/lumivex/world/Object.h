@@ -72,11 +72,6 @@ private:
     Solidness solidness = BLOCKING;
     Animation animation;
     Box box;
-
-    // Process-wide and starting at 0; ids are never reused.
-    static int nextId;
-
-    friend class EngineReset;
 };
 
 } // namespace lx

@@ -61,8 +61,6 @@ private:
 
     ObjectList updates;
     ObjectList deletions;
-
-    friend class EngineReset;
 };
 
 } // namespace lx

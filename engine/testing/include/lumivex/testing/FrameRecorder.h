@@ -1,6 +1,8 @@
 #pragma once
 
-#include <lumivex/display/DrawnCell.h>
+// The engine's own record of a drawn character, which the testing library
+// reaches among the engine's private headers.
+#include "display/DrawnCell.h"
 
 #include <string>
 #include <vector>
@@ -8,12 +10,16 @@
 namespace lx {
 
 // Sees what the display draws, without reading pixels. Attach one with
-// DisplayManager::setRecorder; it collects every drawCh of the current frame
-// in order and keeps the last shown frame after each swapBuffers. While a
-// recorder is attached and no window exists, the recorder stands in for the
-// window, so drawing succeeds headless.
+// FrameRecorder::attach; it collects every drawCh of the current frame in
+// order and keeps the last shown frame after each swapBuffers, painted or
+// skipped. While a recorder is attached and no window exists, the recorder
+// stands in for the window, so drawing succeeds headless.
 class FrameRecorder {
 public:
+    // Attaches a recorder (not owned), or detaches with null.
+    static void attach(FrameRecorder* recorder);
+    static FrameRecorder* attached();
+
     void record(const DrawnCell& cell) { current.push_back(cell); }
     // Called by swapBuffers: the current frame becomes the shown one.
     void frameShown();

@@ -6,7 +6,9 @@ class FrameRecorder;
 
 // A seam for tests: brings every engine manager back to the state of a fresh
 // process (no objects, ids from 0, no sprites, no sounds or music counted,
-// log closed, loop counters at zero), without a window.
+// log closed, loop counters at zero, no recorder), without a window. Each
+// manager's own code does its part, through steps it registers in the
+// engine's private headers, so the public classes carry no friend for it.
 class EngineReset {
 public:
     static void freshEngine();

@@ -26,8 +26,8 @@ struct AudioCall {
 class AudioRecorder {
 public:
     // Attaches a recorder (not owned), or detaches with null.
-    static void attach(AudioRecorder* recorder) { current = recorder; }
-    static AudioRecorder* attached() { return current; }
+    static void attach(AudioRecorder* recorder);
+    static AudioRecorder* attached();
 
     void record(AudioCall call) { calls.push_back(std::move(call)); }
     const std::vector<AudioCall>& recorded() const { return calls; }
@@ -37,10 +37,6 @@ public:
 
 private:
     std::vector<AudioCall> calls;
-    static inline AudioRecorder* current = nullptr;
 };
-
-// Records the call when a recorder is attached.
-void recordAudio(AudioCall::Kind kind, AudioCall::Action action, const std::string& label, bool loop);
 
 } // namespace lx

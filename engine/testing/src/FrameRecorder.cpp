@@ -1,4 +1,6 @@
-#include <lumivex/display/FrameRecorder.h>
+#include <lumivex/testing/FrameRecorder.h>
+
+#include "display/DisplayHooks.h"
 
 #include <cmath>
 
@@ -10,7 +12,25 @@ constexpr int SCREEN_ROWS = 32;
 
 int cellIndex(float coordinate) { return static_cast<int>(std::floor(coordinate)); }
 
+// Passes what the display draws to the attached recorder.
+class RecorderEye final : public detail::DrawObserver {
+public:
+    void cellDrawn(const DrawnCell& cell) override { recorder->record(cell); }
+    void frameSwapped() override { recorder->frameShown(); }
+
+    FrameRecorder* recorder = nullptr;
+};
+
+RecorderEye eye;
+
 } // namespace
+
+void FrameRecorder::attach(FrameRecorder* recorder) {
+    eye.recorder = recorder;
+    detail::setDrawObserver(recorder != nullptr ? &eye : nullptr);
+}
+
+FrameRecorder* FrameRecorder::attached() { return eye.recorder; }
 
 void FrameRecorder::frameShown() {
     shown.swap(current);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "display/DrawnCell.h"
+
+namespace lx::detail {
+
+// What the display offers the engine's testing library: kept out of the
+// installed headers, so that a game sees only the drawing API. The display is
+// a singleton, so this state lives beside it in its own unit, not in the
+// public class.
+
+// Sees what the display draws. While one is attached and no window exists,
+// drawing and swapping succeed as if a window were there, which is how a
+// test runs the engine without a screen.
+class DrawObserver {
+public:
+    // Every drawCh, in order, with the colour it was painted in.
+    virtual void cellDrawn(const DrawnCell& cell) = 0;
+    // Every swapBuffers, whether it paints its frame or skips it.
+    virtual void frameSwapped() = 0;
+
+protected:
+    ~DrawObserver() = default;
+};
+
+// Not owned; null detaches.
+void setDrawObserver(DrawObserver* observer);
+
+// While set, startUp opens no window, whatever DISPLAY says.
+void setDisplayHeadless(bool headless);
+
+// drawCh batches its characters into one draw call at the swap unless this
+// is set: then it draws one rectangle and one text at once for every
+// character, the reference the batch is checked against pixel for pixel.
+// What is already batched is drawn first, so the order of the frame holds.
+void setPerCellDrawing(bool perCell);
+
+} // namespace lx::detail
