@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the examples the way an engine user would: installs the engine from a
+# build folder into a staging prefix, builds each example from its own
+# CMakeLists.txt against that package alone, with warnings as errors, and runs
+# it from an empty folder (no font, no sprites beside it) under a virtual X
+# server. Run alone or from ./check:
+#
+#   examples/check-examples.sh [ENGINE_BUILD_FOLDER]    (default: build-check)
+set -euo pipefail
+LX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ENGINE_BUILD="$(cd "${1:-$LX_ROOT/build-check}" && pwd)"
+
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/lx-examples-XXXXXX")"
+trap 'rm -rf "$WORK"' EXIT
+PREFIX="$WORK/prefix"
+XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+# No sound card here or in CI: let OpenAL write nowhere instead of searching.
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+
+echo "== Installing the engine into a staging prefix"
+cmake --install "$ENGINE_BUILD" --component lumivex --prefix "$PREFIX" >/dev/null
+
+build_example() {
+    local name="$1"
+    echo "== Building examples/$name against the installed engine"
+    cmake -S "$LX_ROOT/examples/$name" -B "$WORK/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+        -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
+    cmake --build "$WORK/build-$name" -- -j"$(nproc)"
+}
+
+# Runs an example's program from an empty folder of its own; the folder keeps
+# the log the program writes there.
+run_example() {
+    local name="$1" program="$2"
+    shift 2
+    echo "== Running $program $*"
+    mkdir "$WORK/run-$name"
+    if ! (cd "$WORK/run-$name" && timeout 120 "${XVFB[@]}" "$WORK/build-$name/$program" "$@" 2>"$WORK/$name.stderr"); then
+        echo "error: $program failed; its standard error and log:" >&2
+        cat "$WORK/$name.stderr" "$WORK/run-$name/lumivex.log" >&2 || true
+        return 1
+    fi
+}
+
+build_example minimal
+run_example minimal minimal
+
+build_example tendril
+run_example tendril tendril --passes 300 --autopilot
+# The vine starts in the middle of the garden and the autopilot needs fewer
+# than a hundred moves to reach any seed, so 300 passes always eat one.
+if ! grep -q "Seed eaten, score 10" "$WORK/run-tendril/lumivex.log"; then
+    echo "error: tendril ate no seed in 300 passes; its log:" >&2
+    cat "$WORK/run-tendril/lumivex.log" >&2
+    exit 1
+fi
+
+echo "== Examples built and ran"
