@@ -17,6 +17,14 @@ XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 # No sound card here or in CI: let OpenAL write nowhere instead of searching.
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 
+echo "== The guide's smallest game is examples/minimal/main.cpp"
+# The guide shows the program whole; it must stay the one built here.
+awk '/^```cpp$/ { inBlock = 1; block = ""; next }
+     /^```$/ { if (inBlock && block ~ /The smallest Lumivex game/) { printf "%s", block; exit } inBlock = 0; next }
+     inBlock { block = block $0 "\n" }' "$LX_ROOT/docs/engine.md" |
+    diff -u - "$LX_ROOT/examples/minimal/main.cpp" ||
+    { echo "error: docs/engine.md and examples/minimal/main.cpp differ" >&2; exit 1; }
+
 echo "== Installing the engine into a staging prefix"
 cmake --install "$ENGINE_BUILD" --component lumivex --prefix "$PREFIX" >/dev/null
 
