@@ -6,9 +6,12 @@
 #include "Score.h"
 #include "TileColorManager.h"
 
+#include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/core/Version.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/resources/ResourceManager.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -17,7 +20,41 @@ namespace {
 
 bool tileColorsStarted = false;
 
+// The file whose presence marks a folder as the game's data folder.
+constexpr const char* DATA_MARKER = "sprites/tile-spr.txt";
+
+// The folders searched for `name`: every candidate when no data folder was
+// found, else the data folder and its fallbacks.
+std::string placesLookedFor(const std::string& name) {
+    const lx::DataPaths::Root& root = lx::DataPaths::root();
+    const std::vector<std::string> folders =
+        root.kind == lx::DataPaths::RootKind::NOT_FOUND ? root.searched : lx::DataPaths::foldersFor(name);
+    std::string text;
+    for (const std::string& folder : folders) {
+        text.append(text.empty() ? "" : ", ").append(folder);
+    }
+    return text;
+}
+
+std::string missingFile(const char* what, const std::string& name) {
+    std::string line = "tumbra: ";
+    line.append(what).append(" '").append(name).append("' is missing or unreadable; looked in ");
+    line.append(placesLookedFor(name));
+    return line;
+}
+
+std::string noWindow() {
+    const char* display = std::getenv("DISPLAY");
+    std::string line = "tumbra: cannot open a window: ";
+    if (display == nullptr || *display == '\0') {
+        return line.append("no display (DISPLAY is not set)");
+    }
+    return line.append("the display '").append(display).append("' cannot be reached");
+}
+
 } // namespace
+
+void declareTumbraData() { lx::DataPaths::declareGame("tumbra", DATA_MARKER, TUMBRA_DATA_DIR); }
 
 bool startTumbra() {
     lx::GameManager& game = lx::GameManager::getInstance();
@@ -41,6 +78,25 @@ bool startTumbra() {
     new Score;
     new InfoBox;
     return true;
+}
+
+std::string whatTumbraCannotPlayWithout() {
+    const lx::DisplayManager& display = lx::DisplayManager::getInstance();
+    if (display.getWindow() == nullptr) {
+        return noWindow();
+    }
+    if (!display.hasFont()) {
+        return missingFile("the font", lx::FONT_FILE_NAME);
+    }
+    // The well and its pieces: without them a game is lost unseen.
+    const lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    if (resources.getSprite("tile") == nullptr) {
+        return missingFile("the tile sprite", DATA_MARKER);
+    }
+    if (resources.getSprite("grid") == nullptr) {
+        return missingFile("the grid sprite", "sprites/grid-spr.txt");
+    }
+    return {};
 }
 
 void stopTumbra() {

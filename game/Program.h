@@ -3,10 +3,22 @@
 // Tumbra's start and end, everything the program does around the game loop,
 // kept apart from main() so that tests can start the whole program headless.
 
+#include <string>
+
+// Tells the engine the game's name and how to know its data folder, before
+// startTumbra: the working directory when it holds the game's files, else
+// the installed copy's.
+void declareTumbraData();
+
 // Starts the engine, the tile colours and the assets, seeds the piece
 // randomizer and creates the menu, the score panel and the info box.
 // False when the engine could not start (nothing of the game was made).
 bool startTumbra();
+
+// After startTumbra: "" when the game can be played, else one line that
+// says what is missing (a window, the font, the tile or grid sprite) and
+// where the game looked. Missing banners, sounds and music only degrade.
+std::string whatTumbraCannotPlayWithout();
 
 // Shuts down the tile colours (when they were started) and then the engine,
 // which deletes every object still in the world.

@@ -4,6 +4,7 @@
 // whole public API in one include.
 
 #include <lumivex/core/Clock.h>
+#include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/core/Manager.h>

@@ -1,5 +1,6 @@
 #include <lumivex/core/EngineReset.h>
 
+#include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/core/TimeSource.h>
@@ -67,6 +68,9 @@ void EngineReset::freshEngine() {
     LogManager& log = LogManager::getInstance();
     log.closeFile();
     log.setStarted(false);
+    log.complained = false;
+
+    DataPaths::reset();
 }
 
 int EngineReset::exchangeLogLevel(int level) {

@@ -1,6 +1,10 @@
 #include <lumivex/core/GameManager.h>
 
+#include "core/StopSignals.h"
+#include "display/GraphicsDrivers.h"
+
 #include <lumivex/core/Clock.h>
+#include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/core/TimeSource.h>
 #include <lumivex/core/Version.h>
@@ -28,14 +32,19 @@ int GameManager::startUp() {
         return -1;
     }
     setStarted(true);
+    // The log's place depends on where the game's files were found.
+    DataPaths::choose();
     LogManager::getInstance().startUp();
+    logDataRoot();
     DisplayManager::getInstance().startUp();
+    detail::keepGraphicsDriversLoaded();
     InputManager::getInstance().startUp();
     WorldManager::getInstance().startUp();
     ResourceManager::getInstance().startUp();
     gameOver = false;
     stepCount = 0;
     timeSource->beginTimerResolution();
+    detail::watchStopSignals();
     LogManager::getInstance().writeLog("GameManager::startUp(): Lumivex version %s", ENGINE_VERSION);
     return 0;
 }
@@ -49,11 +58,29 @@ void GameManager::shutDown() {
     LogManager::getInstance().shutDown();
     gameOver = true;
     timeSource->endTimerResolution();
+    detail::unwatchStopSignals();
     setStarted(false);
+}
+
+void GameManager::logDataRoot() const {
+    const DataPaths::Root& root = DataPaths::root();
+    LogManager::getInstance().writeLog("GameManager::startUp(): Data root '%s' (%s)", root.folder.c_str(),
+                                       DataPaths::kindName(root.kind));
+}
+
+void GameManager::endOnStopSignal() {
+    const int signalNumber = detail::stopSignalReceived();
+    if (signalNumber != 0 && !gameOver) {
+        LogManager::getInstance().writeLog("GameManager::run(): Signal %d received, ending the game loop.",
+                                           signalNumber);
+        gameOver = true;
+    }
 }
 
 void GameManager::runPass() {
     InputManager::getInstance().pollInput();
+    // A stop signal ends the loop after this pass, as a window close does.
+    endOnStopSignal();
     WorldManager& world = WorldManager::getInstance();
     world.update();
     world.draw();

@@ -1,10 +1,41 @@
 #include <lumivex/core/LogManager.h>
 
+#include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace lx {
+namespace {
+
+// Opens the log afresh, refusing a symbolic link in its place: in a shared
+// folder a link named like the log would have it overwrite whatever the link
+// points to. Null with errno set when it cannot be opened.
+std::FILE* openLogFile(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, "w");
+    if (file == nullptr) {
+        close(descriptor);
+    }
+    return file;
+}
+
+} // namespace
 
 LogManager::LogManager() { setType("LogManager"); }
 
@@ -19,11 +50,15 @@ int LogManager::startUp() {
     if (isStarted()) {
         return -1;
     }
-    file = std::fopen(LOG_FILE_NAME, "w");
+    path = DataPaths::logFile();
+    file = path.empty() ? nullptr : openLogFile(path);
     setStarted(true);
     if (file == nullptr) {
+        complainOnce(path.empty() ? "no folder for it (neither XDG_STATE_HOME nor HOME is set)"
+                                  : std::strerror(errno));
         return -1;
     }
+    complained = false;
     writeLog("LogManager started");
     return 0;
 }
@@ -31,6 +66,11 @@ int LogManager::startUp() {
 void LogManager::shutDown() {
     closeFile();
     setStarted(false);
+}
+
+void LogManager::complainOnce(const char* reason) const {
+    std::fprintf(stderr, "Log file not open! Cannot write '%s': %s\n", path.c_str(), reason);
+    complained = true;
 }
 
 void LogManager::closeFile() {
@@ -59,7 +99,10 @@ void LogManager::writeLog(int level, const char* format, ...) const {
 
 void LogManager::writeLine(const char* format, std::va_list args) const {
     if (file == nullptr) {
-        std::fputs("Log file not open!\n", stderr);
+        if (!complained) {
+            std::fputs("Log file not open!\n", stderr);
+            complained = true;
+        }
         return;
     }
     if (timeStamps) {

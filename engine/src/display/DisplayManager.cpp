@@ -1,7 +1,9 @@
 #include <lumivex/display/DisplayManager.h>
 
+#include "core/FileChecks.h"
 #include "display/CellBatch.h"
 
+#include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DrawnCell.h>
 #include <lumivex/display/FrameRecorder.h>
@@ -85,11 +87,12 @@ int DisplayManager::startUp() {
     if (!font) {
         font = std::make_unique<sf::Font>();
     }
-    fontLoaded = font->loadFromFile(FONT_FILE_NAME);
+    const std::string fontPath = DataPaths::resolve(FONT_FILE_NAME);
+    fontLoaded = detail::isReadableRegularFile(fontPath) && font->loadFromFile(fontPath);
     // Glyphs live in textures, which need the window's graphics context.
     batch->prepare(fontLoaded && window ? font.get() : nullptr, glyphSize());
     if (!fontLoaded) {
-        log.writeLog("DisplayManager::startUp(): Error loading font file '%s'.", FONT_FILE_NAME);
+        log.writeLog("DisplayManager::startUp(): Error loading font file '%s'.", fontPath.c_str());
         return -1;
     }
     if (!window) {

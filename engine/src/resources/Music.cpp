@@ -1,5 +1,6 @@
 #include <lumivex/resources/Music.h>
 
+#include "resources/AudioFileCheck.h"
 #include "resources/AudioOutput.h"
 
 #include <lumivex/core/LogManager.h>
@@ -14,7 +15,7 @@ Music::Music() : music(std::make_unique<sf::Music>()) {}
 Music::~Music() = default;
 
 int Music::loadMusic(const std::string& fileName) {
-    if (!music->openFromFile(fileName)) {
+    if (!detail::acceptable(fileName, "Music::loadMusic()") || !music->openFromFile(fileName)) {
         LogManager::getInstance().writeLog(1, "Music::loadMusic(): Error loading music from file %s",
                                            fileName.c_str());
         return -1;

@@ -1,5 +1,6 @@
 #include <lumivex/resources/ResourceManager.h>
 
+#include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/resources/Sprite.h>
 #include <lumivex/resources/SpriteFileParser.h>
@@ -33,12 +34,13 @@ void ResourceManager::shutDown() {
     spriteCount = 0;
 }
 
-int ResourceManager::loadSprite(const std::string& fileName, const std::string& label) {
+int ResourceManager::loadSprite(const std::string& name, const std::string& label) {
     const LogManager& log = LogManager::getInstance();
     if (spriteCount >= MAX_SPRITES) {
         log.writeLog(2, "ResourceManager::loadSprite(): Sprite array full.");
         return -1;
     }
+    const std::string fileName = DataPaths::resolve(name);
     switch (SpriteFileParser::detectFormat(fileName)) {
         case SpriteFileParser::Format::ROBUST:
             log.writeLog(3, "ResourceManager::loadSprite(): Loading robust sprite from file '%s'.",

@@ -2,16 +2,18 @@
 // order and never emptied; they live until the program exits.
 #include <lumivex/resources/ResourceManager.h>
 
+#include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
 
 namespace lx {
 
-int ResourceManager::loadSound(const std::string& fileName, const std::string& label) {
+int ResourceManager::loadSound(const std::string& name, const std::string& label) {
     const LogManager& log = LogManager::getInstance();
     if (soundCount == MAX_SOUNDS) {
         log.writeLog(2, "ResourceManager::loadSound(): Sound array full.");
         return -1;
     }
+    const std::string fileName = DataPaths::resolve(name);
     Sound& slot = sounds[static_cast<std::size_t>(soundCount)];
     if (slot.loadSound(fileName) == -1) {
         log.writeLog(2, "ResourceManager::loadSound(): Unable to load sound from file '%s'.",
@@ -41,12 +43,13 @@ Sound* ResourceManager::getSound(const std::string& label) {
     return nullptr;
 }
 
-int ResourceManager::loadMusic(const std::string& fileName, const std::string& label) {
+int ResourceManager::loadMusic(const std::string& name, const std::string& label) {
     const LogManager& log = LogManager::getInstance();
     if (musicCount == MAX_MUSIC) {
         log.writeLog(2, "ResourceManager::loadMusic(): Music array full.");
         return -1;
     }
+    const std::string fileName = DataPaths::resolve(name);
     Music& slot = music[static_cast<std::size_t>(musicCount)];
     if (slot.loadMusic(fileName) == -1) {
         log.writeLog(2, "ResourceManager::loadMusic(): Unable to load music from file '%s'.",

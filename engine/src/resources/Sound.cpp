@@ -1,5 +1,6 @@
 #include <lumivex/resources/Sound.h>
 
+#include "resources/AudioFileCheck.h"
 #include "resources/AudioOutput.h"
 
 #include <lumivex/core/LogManager.h>
@@ -16,7 +17,7 @@ Sound::Sound()
 Sound::~Sound() = default;
 
 int Sound::loadSound(const std::string& fileName) {
-    if (!soundBuffer->loadFromFile(fileName)) {
+    if (!detail::acceptable(fileName, "Sound::loadSound()") || !soundBuffer->loadFromFile(fileName)) {
         LogManager::getInstance().writeLog(1, "Sound::loadSound(): Error loading sound from file %s",
                                            fileName.c_str());
         return -1;

@@ -1,5 +1,7 @@
 #include <lumivex/resources/SpriteFileParser.h>
 
+#include "core/FileChecks.h"
+
 #include <lumivex/core/LogManager.h>
 #include <lumivex/resources/Sprite.h>
 
@@ -264,6 +266,12 @@ std::unique_ptr<Sprite> unableToCreate(const char* fileName) {
 
 SpriteFileParser::Format SpriteFileParser::detectFormat(const std::string& fileName) {
     const LogManager& log = LogManager::getInstance();
+    // A folder or a pipe in the file's place is a missing file: reading one
+    // would fail late or block.
+    if (!detail::isReadableRegularFile(fileName)) {
+        log.writeLog(2, "ResourceManager::loadSprite(): Unable to open file '%s'.", fileName.c_str());
+        return Format::NONE;
+    }
     std::ifstream file(fileName, std::ios::binary);
     if (!file.is_open()) {
         log.writeLog(2, "ResourceManager::loadSprite(): Unable to open file '%s'.", fileName.c_str());

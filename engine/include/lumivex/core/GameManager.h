@@ -13,10 +13,14 @@ class GameManager : public Manager {
 public:
     static GameManager& getInstance();
 
-    // Starts the log, display, input, world and resource managers, in that
-    // order, ignoring their results. -1 only when already started.
+    // Chooses the data root (DataPaths), then starts the log, display,
+    // input, world and resource managers, in that order, ignoring their
+    // results. From here until shutDown, SIGTERM and SIGINT end the loop
+    // after the pass that sees them, as a window close does. -1 only when
+    // already started.
     int startUp() override;
-    // Stops them in reverse order and sets the game-over flag.
+    // Stops them in reverse order, sets the game-over flag and gives the
+    // signals back to their earlier handlers.
     void shutDown() override;
 
     // Runs passes until the game-over flag is set; each pass is followed by a
@@ -44,6 +48,8 @@ public:
 private:
     GameManager();
     void sendStepEvent() const;
+    void logDataRoot() const;
+    void endOnStopSignal();
     void logPassTiming(std::int64_t takenMs, std::int64_t loopMs, std::int64_t sleepMs,
                        std::int64_t adjustmentMs) const;
 

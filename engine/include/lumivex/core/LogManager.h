@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #if defined(__GNUC__) || defined(__clang__)
 #define LX_PRINTF_FORMAT(formatIndex, firstArgIndex) \
@@ -16,7 +17,8 @@ namespace lx {
 
 inline constexpr const char* LOG_FILE_NAME = "lumivex.log";
 
-// Writes "lumivex.log" in the working directory: one line per message,
+// Writes "lumivex.log" where DataPaths::logFile says (the working directory
+// for a game run from its own folder): one line per message,
 // "[HH:MM:SS][step]: message". The step prefix appears only while the
 // GameManager is started. Text that comes from outside (files, labels) must
 // always be passed as an argument, never as the format.
@@ -26,8 +28,10 @@ public:
 
     ~LogManager() override;
 
-    // Opens (truncating) the log file. -1 when already started or when the
-    // file cannot be opened; a second call leaves the open file untouched.
+    // Opens (truncating) the log file; a symbolic link in its place is
+    // refused. -1 when already started or when the file cannot be opened,
+    // which is said once on standard error with the path tried; a second
+    // call leaves the open file untouched.
     int startUp() override;
     void shutDown() override;
 
@@ -39,16 +43,22 @@ public:
 
     int getLogLevel() const { return logLevel; }
     bool isFileOpen() const { return file != nullptr; }
+    // The file last opened or tried.
+    const std::string& getPath() const { return path; }
 
 private:
     LogManager();
     void writeLine(const char* format, std::va_list args) const LX_PRINTF_FORMAT(2, 0);
     void closeFile();
+    void complainOnce(const char* reason) const;
 
     bool flushEachWrite = true;
     std::FILE* file = nullptr;
     bool timeStamps = true;
     int logLevel = 2;
+    std::string path;
+    // Without a file, one complaint on standard error until one opens.
+    mutable bool complained = false;
 
     friend class EngineReset;
 };

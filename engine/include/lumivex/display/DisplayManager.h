@@ -37,8 +37,8 @@ public:
 
     ~DisplayManager() override;
 
-    // Opens the window and loads the font. -1 when the font is missing (the
-    // window stays open) or when no window could be made.
+    // Opens the window and loads the font from the data root. -1 when the
+    // font is missing (the window stays open) or when no window could be made.
     int startUp() override;
     void shutDown() override;
 
@@ -64,6 +64,9 @@ public:
     int getVerticalPixels() const { return verticalPixels; }
     float charWidth() const;
     float charHeight() const;
+
+    // False when the font could not be loaded: no character can be drawn.
+    bool hasFont() const { return fontLoaded; }
 
     // The window, for the input manager; null when none exists.
     sf::RenderWindow* getWindow() const { return window.get(); }

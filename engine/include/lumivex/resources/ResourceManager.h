@@ -28,18 +28,22 @@ public:
     // Destroys every sprite; sounds and music stay.
     void shutDown() override;
 
+    // The loaders read `name` from the data root (DataPaths::resolve); a
+    // name that is not a readable regular file fails as a missing one does.
+
     // Loads a sprite file in either format and stores it under the label.
     // 0 on success; -1 on any failure, with nothing stored.
-    int loadSprite(const std::string& fileName, const std::string& label);
+    int loadSprite(const std::string& name, const std::string& label);
     // The first sprite loaded under the label, or null.
     Sprite* getSprite(const std::string& label) const;
     int getSpriteCount() const { return spriteCount; }
 
-    int loadSound(const std::string& fileName, const std::string& label);
+    // A sound or music file whose declared sizes do not hold is refused.
+    int loadSound(const std::string& name, const std::string& label);
     Sound* getSound(const std::string& label);
     int getSoundCount() const { return soundCount; }
 
-    int loadMusic(const std::string& fileName, const std::string& label);
+    int loadMusic(const std::string& name, const std::string& label);
     Music* getMusic(const std::string& label);
     int getMusicCount() const { return musicCount; }
 
