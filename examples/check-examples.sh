@@ -16,6 +16,9 @@ PREFIX="$WORK/prefix"
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 # No sound card here or in CI: let OpenAL write nowhere instead of searching.
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+# A game that declares its data folder and is run from elsewhere writes its
+# log into its state folder: keep that here too.
+export XDG_STATE_HOME="$WORK/state"
 
 echo "== The guide's smallest game is examples/minimal/main.cpp"
 # The guide shows the program whole; it must stay the one built here.
@@ -37,8 +40,7 @@ build_example() {
     cmake --build "$WORK/build-$name" -- -j"$(nproc)"
 }
 
-# Runs an example's program from an empty folder of its own; the folder keeps
-# the log the program writes there.
+# Runs an example's program from an empty folder of its own.
 run_example() {
     local name="$1" program="$2"
     shift 2
@@ -46,7 +48,7 @@ run_example() {
     mkdir "$WORK/run-$name"
     if ! (cd "$WORK/run-$name" && timeout 120 "${XVFB[@]}" "$WORK/build-$name/$program" "$@" 2>"$WORK/$name.stderr"); then
         echo "error: $program failed; its standard error and log:" >&2
-        cat "$WORK/$name.stderr" "$WORK/run-$name/lumivex.log" >&2 || true
+        cat "$WORK/$name.stderr" "$WORK/run-$name/lumivex.log" "$XDG_STATE_HOME/$program/lumivex.log" >&2 || true
         return 1
     fi
 }
@@ -56,11 +58,13 @@ run_example minimal minimal
 
 build_example tendril
 run_example tendril tendril --passes 300 --autopilot
-# The vine starts in the middle of the garden and the autopilot needs fewer
-# than a hundred moves to reach any seed, so 300 passes always eat one.
-if ! grep -q "Seed eaten, score 10" "$WORK/run-tendril/lumivex.log"; then
+# Its sprites and sounds were found in its build folder, and the vine starts
+# in the middle of the garden, where the autopilot needs fewer than a hundred
+# moves to reach any seed: 300 passes always eat one.
+tendril_log="$XDG_STATE_HOME/tendril/lumivex.log"
+if ! grep -q "Seed eaten, score 10" "$tendril_log"; then
     echo "error: tendril ate no seed in 300 passes; its log:" >&2
-    cat "$WORK/run-tendril/lumivex.log" >&2
+    cat "$tendril_log" >&2
     exit 1
 fi
 

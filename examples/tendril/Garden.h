@@ -7,8 +7,6 @@
 #include <lumivex/world/Object.h>
 #include <lumivex/world/Vector.h>
 
-#include <string>
-
 namespace garden {
 
 // The walled garden in cells; the walls stand on its outer rows and columns.
@@ -51,8 +49,5 @@ void broadcast(const char* type);
 
 // The object a collision event brought `self` together with.
 lx::Object* otherParty(const lx::Event* collision, const lx::Object* self);
-
-// Where the game's run-time files (sprites, sounds) lie: beside the program.
-std::string runtimeFile(const std::string& name);
 
 } // namespace garden

@@ -67,10 +67,10 @@ private:
 
 void loadAssets() {
     lx::ResourceManager& resources = lx::ResourceManager::getInstance();
-    resources.loadSprite(garden::runtimeFile("vine-head-spr.txt"), "vine-head");
-    resources.loadSprite(garden::runtimeFile("seed-spr.txt"), "seed");
-    resources.loadSound(garden::runtimeFile("bite.wav"), "bite");
-    resources.loadSound(garden::runtimeFile("wither.wav"), "wither");
+    resources.loadSprite("vine-head-spr.txt", "vine-head");
+    resources.loadSprite("seed-spr.txt", "seed");
+    resources.loadSound("bite.wav", "bite");
+    resources.loadSound("wither.wav", "wither");
 }
 
 void buildWalls() {
@@ -93,6 +93,11 @@ int main(int argc, char* argv[]) {
     }
 
     // Start-up: the engine, the game's files, the garden and its first round.
+    // The game's files are read from the working directory when it holds
+    // them, else from share/tendril beside an installed program, else from
+    // the build folder; its log goes to ~/.local/state/tendril when it is not
+    // run from its own folder.
+    lx::DataPaths::declareGame("tendril", "seed-spr.txt", TENDRIL_DATA_DIR);
     lx::GameManager& game = lx::GameManager::getInstance();
     if (game.startUp() != 0) {
         return 1;
