@@ -9,6 +9,11 @@
 
 #include <gmock/gmock.h>
 
+#include <signal.h>
+
+#include <csignal>
+#include <string>
+
 namespace lx::test {
 namespace {
 
@@ -134,6 +139,35 @@ TEST_F(GameLoopTest, StepEventsCountFromZeroAndTheCountResetsAfterTheLoop) {
     GameManager::getInstance().run();
     EXPECT_THAT(counts, ElementsAre(0, 1, 2));
     EXPECT_EQ(GameManager::getInstance().getStepCount(), 0);
+}
+
+// A desktop's logout or Ctrl-C ends the loop as a window close does: the
+// pass that sees it runs to its end, and shutDown gives the signals back.
+TEST_F(GameLoopTest, StopSignalsEndTheLoopAfterThePassThatSeesThem) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        GameManager::getInstance().startUp(); // again, for the second signal
+        std::vector<int> steps;
+        auto* sender = new Recorder;
+        sender->onEvent = [&steps, signalNumber](const Event& event) {
+            if (event.getType() == STEP_EVENT) {
+                steps.push_back(static_cast<const EventStep&>(event).getStepCount());
+                if (steps.size() == 2) {
+                    std::raise(signalNumber);
+                }
+            }
+        };
+        GameManager::getInstance().run();
+        EXPECT_THAT(steps, ElementsAre(0, 1, 2)) << "the signal is read by the next pass";
+        EXPECT_EQ(logLinesWith("GameManager::run(): Signal " + std::to_string(signalNumber) +
+                               " received, ending the game loop.")
+                      .size(),
+                  1u);
+        GameManager::getInstance().shutDown();
+        struct sigaction restored {};
+        sigaction(signalNumber, nullptr, &restored);
+        EXPECT_EQ(restored.sa_handler, SIG_DFL);
+    }
 }
 
 TEST_F(GameLoopTest, ObjectsCreatedByAStepHandlerGetTheirFirstStepNextPass) {

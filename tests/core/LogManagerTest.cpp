@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 namespace lx::test {
 namespace {
 
@@ -79,6 +81,29 @@ TEST_F(LogManagerTest, UnopenableFileFailsButLeavesTheManagerStarted) {
     EXPECT_EQ(log.startUp(), -1);
     EXPECT_TRUE(log.isStarted());
     EXPECT_FALSE(log.isFileOpen());
+}
+
+// A link named like the log, in a shared folder, would have every run
+// overwrite whatever it points to.
+TEST_F(LogManagerTest, ALinkInPlaceOfTheLogIsRefusedAndItsTargetKept) {
+    const std::string target = writeFile("precious.txt", "keep me\n");
+    std::filesystem::create_symlink(workDir / target, workDir / LOG_FILE_NAME);
+    LogManager& log = LogManager::getInstance();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(log.startUp(), -1);
+    log.writeLog("lost");
+    log.writeLog("lost too");
+    const std::string complaint = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(log.isFileOpen());
+    std::ifstream kept(workDir / target);
+    std::string line;
+    std::getline(kept, line);
+    EXPECT_EQ(line, "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(workDir / LOG_FILE_NAME));
+    // Said once, with the path tried, however many lines follow.
+    EXPECT_EQ(complaint,
+              "Log file not open! Cannot write 'lumivex.log': Too many levels of symbolic links\n");
 }
 
 TEST_F(LogManagerTest, ShutDownClosesAndLaterMessagesGoToStandardError) {
