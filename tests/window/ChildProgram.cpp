@@ -69,6 +69,8 @@ bool ChildProgram::start(const std::vector<std::string>& arguments, const std::s
     return failed == 0;
 }
 
+bool ChildProgram::signal(int signalNumber) const { return pid > 0 && kill(pid, signalNumber) == 0; }
+
 int ChildProgram::waitForExit(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {

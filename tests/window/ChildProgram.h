@@ -27,6 +27,9 @@ public:
     bool start(const std::vector<std::string>& arguments, const std::string& outputFile,
                const std::vector<std::string>& overrides = {}, const std::string& asanOptions = "");
 
+    // Sends a signal to the running program.
+    bool signal(int signalNumber) const;
+
     // The exit status, or -1 when it did not end in time (it is then killed).
     int waitForExit(std::chrono::milliseconds timeout);
 
