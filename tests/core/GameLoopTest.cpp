@@ -186,18 +186,18 @@ TEST_F(GameLoopTest, ObjectsCreatedByAStepHandlerGetTheirFirstStepNextPass) {
     EXPECT_EQ(parent->count(STEP_EVENT), 2);
 }
 
-TEST_F(GameLoopTest, ShutDownStopsManagersInReverseOrderAndLogsLast) {
+TEST_F(GameLoopTest, ShutDownStopsTheWorldBeforeTheResourcesAndTheLogLast) {
     GameManager::getInstance().shutDown();
     std::vector<std::string> messages;
     for (const auto& line : logLines()) {
         messages.push_back(messageOf(line));
     }
     ASSERT_GE(messages.size(), 6u);
-    EXPECT_THAT(std::vector<std::string>(messages.end() - 6, messages.end()),
-                ElementsAre("GameManager::shutDown()", "ResourceManager::shutDown()",
-                            "WorldManager::shutDown(): World manager shutting down",
-                            "WorldManager::shutDown(): Need to clear 0 items.", "InputManager::shutDown()",
-                            "DisplayManager::shutDown()"));
+    EXPECT_THAT(
+        std::vector<std::string>(messages.end() - 6, messages.end()),
+        ElementsAre("GameManager::shutDown()", "WorldManager::shutDown(): World manager shutting down",
+                    "WorldManager::shutDown(): Need to clear 0 items.", "ResourceManager::shutDown()",
+                    "InputManager::shutDown()", "DisplayManager::shutDown()"));
     EXPECT_TRUE(GameManager::getInstance().isGameOver());
     EXPECT_FALSE(LogManager::getInstance().isStarted());
 }

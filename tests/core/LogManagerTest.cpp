@@ -41,6 +41,20 @@ TEST_F(LogManagerTest, LevelsAboveTwoAreDroppedAndOthersKept) {
     EXPECT_THAT(logMessages(), ElementsAre("LogManager started", "level one", "level two", "plain"));
 }
 
+TEST_F(LogManagerTest, ASetLevelDecidesWhichLevelledLinesAreKept) {
+    startLog();
+    LogManager& log = LogManager::getInstance();
+    for (const int level : {0, 1, 3}) {
+        log.setLogLevel(level);
+        log.writeLog(1, "level one under %d", level);
+        log.writeLog(3, "level three under %d", level);
+        log.writeLog("plain under %d", level);
+    }
+    EXPECT_THAT(logMessages(),
+                ElementsAre("LogManager started", "plain under 0", "level one under 1", "plain under 1",
+                            "level one under 3", "level three under 3", "plain under 3"));
+}
+
 TEST_F(LogManagerTest, ConversionsUsedByTheEngineFormatAsPrintfDoes) {
     startLog();
     LogManager::getInstance().writeLog("%d|%i|% d|%s|%f|%.1f|%lld|%c|%02d", 1, 2, 3, "s", 1.5, 2.25,

@@ -19,10 +19,8 @@ using ::testing::ElementsAre;
 
 // The lines every shutdown ends with, in this order (others may come between).
 const std::vector<std::string> SHUTDOWN_LINES = {
-    "GameManager::shutDown()",
-    "ResourceManager::shutDown()",
-    "WorldManager::shutDown(): World manager shutting down",
-    "InputManager::shutDown()",
+    "GameManager::shutDown()",     "WorldManager::shutDown(): World manager shutting down",
+    "ResourceManager::shutDown()", "InputManager::shutDown()",
     "DisplayManager::shutDown()",
 };
 

@@ -132,6 +132,14 @@ TEST_F(DisplayWindowTest, WindowIs1024By768TitledLumivexAndOpensOnce) {
     EXPECT_EQ(logLinesWith("DisplayManager::startUp(): Window already created.").size(), 1u);
 }
 
+TEST_F(DisplayWindowTest, ATitleSetBeforeStartUpNamesTheWindowAndALaterOneRenamesIt) {
+    display().setWindowTitle("Maze Chase");
+    openWindow();
+    EXPECT_EQ(windowTitle(windowId()), "Maze Chase");
+    display().setWindowTitle("Maze Chase: paused");
+    EXPECT_EQ(windowTitle(windowId()), "Maze Chase: paused");
+}
+
 // A frame with every way of drawing a character: every 8-bit character over
 // the colours, every printable character in every colour (faded and out of
 // range included), neighbours overlapping by half a cell across and down,

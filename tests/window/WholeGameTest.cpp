@@ -450,8 +450,8 @@ TEST_F(WholeGameTest, StartClearARowTopOutBackToTheMenuAndQuit) {
     const std::vector<std::string> ending = {"Score::eventHandler(): ESCAPE pressed, quitting.",
                                              "TileColor::shutDown()",
                                              "GameManager::shutDown()",
-                                             "ResourceManager::shutDown()",
                                              "WorldManager::shutDown(): World manager shutting down",
+                                             "ResourceManager::shutDown()",
                                              "InputManager::shutDown()",
                                              "DisplayManager::shutDown()"};
     auto from = messages.begin();

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace lx::test {
 namespace {
@@ -79,15 +80,20 @@ TEST_F(ObjectListTest, RemovingMovesTheLastItemIntoTheGap) {
 
 TEST_F(ObjectListTest, TheThousandAndFirstInsertFailsSilently) {
     startLog();
+    std::vector<Recorder*> objects;
     for (int i = 0; i < MAX_OBJECTS; ++i) {
-        new Recorder;
+        objects.push_back(new Recorder);
     }
+    ObjectList list;
+    for (Recorder* object : objects) {
+        ASSERT_EQ(list.insert(object), 0);
+    }
+    Recorder outsider; // refused by the full world; its id is new to the list
     const auto linesBefore = logLines().size();
-    auto* refused = new Recorder; // the world is full: it never holds this one
-    EXPECT_TRUE(WorldManager::getInstance().copyObjects().isFull());
-    EXPECT_FALSE(WorldManager::getInstance().copyObjects().contains(refused));
+    EXPECT_EQ(list.insert(&outsider), -1);
+    EXPECT_TRUE(list.isFull());
+    EXPECT_FALSE(list.contains(&outsider));
     EXPECT_EQ(logLines().size(), linesBefore);
-    delete refused;
 }
 
 TEST_F(ObjectListTest, ACopyIsIndependentOfTheOriginal) {

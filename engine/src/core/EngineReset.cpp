@@ -61,6 +61,7 @@ void EngineReset::freshEngine() {
     display.headless = false;
     display.lastColor = COLOR_NONE;
     display.drawMode = DrawMode::BATCHED;
+    display.windowTitle = WINDOW_TITLE;
     display.setStarted(false);
 
     InputManager::getInstance().shutDownQuietly();
@@ -69,6 +70,7 @@ void EngineReset::freshEngine() {
     log.closeFile();
     log.setStarted(false);
     log.complained = false;
+    log.logLevel = DEFAULT_LOG_LEVEL;
 
     DataPaths::reset();
 }

@@ -51,8 +51,10 @@ int GameManager::startUp() {
 
 void GameManager::shutDown() {
     LogManager::getInstance().writeLog("GameManager::shutDown()");
-    ResourceManager::getInstance().shutDown();
+    // The world first: the objects it deletes may still read the sprites
+    // that the resource manager is about to free.
     WorldManager::getInstance().shutDown();
+    ResourceManager::getInstance().shutDown();
     InputManager::getInstance().shutDown();
     DisplayManager::getInstance().shutDown();
     LogManager::getInstance().shutDown();

@@ -114,7 +114,7 @@ bool DisplayManager::createWindow() {
     }
     const sf::VideoMode mode(static_cast<unsigned int>(horizontalPixels),
                              static_cast<unsigned int>(verticalPixels), BITS_PER_PIXEL);
-    window = std::make_unique<sf::RenderWindow>(mode, WINDOW_TITLE, sf::Style::Titlebar);
+    window = std::make_unique<sf::RenderWindow>(mode, windowTitle, sf::Style::Titlebar);
     if (!window->isOpen()) {
         window.reset();
         return false;
@@ -122,6 +122,13 @@ bool DisplayManager::createWindow() {
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
     return true;
+}
+
+void DisplayManager::setWindowTitle(const std::string& title) {
+    windowTitle = title;
+    if (window) {
+        window->setTitle(windowTitle);
+    }
 }
 
 void DisplayManager::shutDown() {

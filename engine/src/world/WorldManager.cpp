@@ -69,12 +69,21 @@ void WorldManager::shutDown() {
         delete object;
         log.writeLog(3, "WorldManager::shutDown(): Object deleted");
     }
-    // Whatever was scheduled has just been deleted above.
+    // Only objects in the list can be scheduled, so whatever was scheduled
+    // has just been deleted above.
     deletions.clear();
     setStarted(false);
 }
 
-int WorldManager::addObject(Object* object) { return updates.insert(object); }
+int WorldManager::addObject(Object* object) {
+    if (updates.isFull()) {
+        LogManager::getInstance().writeLog(
+            2, "WorldManager::addObject(): World full (%d objects), object id=%d left out", MAX_OBJECTS,
+            object->getId());
+        return -1;
+    }
+    return updates.insert(object);
+}
 
 int WorldManager::removeObject(Object* object) {
     const LogManager& log = LogManager::getInstance();
@@ -88,6 +97,13 @@ int WorldManager::removeObject(Object* object) {
 }
 
 int WorldManager::scheduleDeletion(Object* object) {
+    // Compared by address only: a pointer that is not in the world may
+    // point at an object already deleted, so it is never read.
+    if (!updates.contains(object)) {
+        LogManager::getInstance().writeLog(
+            2, "WorldManager::scheduleDeletion(): Object not in the world (deleted already?), not scheduled");
+        return -1;
+    }
     if (!deletions.contains(object)) {
         deletions.insert(object);
     }

@@ -16,6 +16,7 @@
 namespace lx {
 
 inline constexpr const char* LOG_FILE_NAME = "lumivex.log";
+inline constexpr int DEFAULT_LOG_LEVEL = 2;
 
 // Writes "lumivex.log" where DataPaths::logFile says (the working directory
 // for a game run from its own folder): one line per message,
@@ -41,6 +42,10 @@ public:
     // formatting, so a dropped message costs one comparison.
     void writeLog(int level, const char* format, ...) const LX_PRINTF_FORMAT(3, 4);
 
+    // Messages with a level above this one are dropped: 2 (faults and
+    // warnings) unless set, 3 to keep the tracing lines as well, 0 to keep
+    // only the unlevelled ones.
+    void setLogLevel(int level) { logLevel = level; }
     int getLogLevel() const { return logLevel; }
     bool isFileOpen() const { return file != nullptr; }
     // The file last opened or tried.
@@ -55,7 +60,7 @@ private:
     bool flushEachWrite = true;
     std::FILE* file = nullptr;
     bool timeStamps = true;
-    int logLevel = 2;
+    int logLevel = DEFAULT_LOG_LEVEL;
     std::string path;
     // Without a file, one complaint on standard error until one opens.
     mutable bool complained = false;

@@ -53,6 +53,11 @@ public:
     // itself. -1 with no window.
     int drawPending();
 
+    // The window's title, "Lumivex" unless set; set it before start-up (an
+    // open window takes it at once).
+    void setWindowTitle(const std::string& title);
+    const std::string& getWindowTitle() const { return windowTitle; }
+
     // Batched unless set otherwise; what is already batched is drawn first,
     // so the order of the frame holds.
     void setDrawMode(DrawMode mode);
@@ -94,6 +99,7 @@ private:
     int horizontalChars = 84;
     int verticalChars = 32;
     Rgba backgroundColor{0, 0, 0, 255};
+    std::string windowTitle = WINDOW_TITLE;
 
     // Made on first use and only reconfigured afterwards, so that drawing a
     // character allocates nothing.

@@ -14,7 +14,10 @@ class Event;
 // Base of everything in the game world. An object joins the world at the end
 // of its base constructor and belongs to it from then on: create objects
 // with new, never delete them, and ask for their removal with
-// WorldManager::scheduleDeletion.
+// WorldManager::scheduleDeletion. A scheduled object still receives events
+// until the end of the next world update, and is deleted then; keep no
+// pointer to it past that. The world deletes what is left at shutdown,
+// before the sprites are freed, so a destructor may still use its animation.
 class Object {
 public:
     Object();

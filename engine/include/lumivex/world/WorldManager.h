@@ -21,12 +21,17 @@ public:
     // Deletes every remaining object.
     void shutDown() override;
 
-    // Called by the Object constructor and destructor.
+    // Called by the Object constructor and destructor. A full world
+    // (MAX_OBJECTS) refuses a new object with -1 and a log line: that object
+    // is never moved, drawn, sent events, scheduled or deleted by the world.
     int addObject(Object* object);
     int removeObject(Object* object);
 
     // The object is deleted at the end of the next update, however often it
-    // is scheduled. Always 0.
+    // is scheduled; 0. Until then it stays in the world and still receives
+    // events (keys, collisions, steps, sendEvent), so a handler must not
+    // expect it gone at once. -1 (and a log line) for a pointer that is not
+    // in the world, such as one already deleted: it is left alone.
     int scheduleDeletion(Object* object);
 
     // A copy of the list of every object, safe to walk while the world changes.
