@@ -98,6 +98,7 @@ int main(int argc, char* argv[]) {
     // the build folder; its log goes to ~/.local/state/tendril when it is not
     // run from its own folder.
     lx::DataPaths::declareGame("tendril", "seed-spr.txt", TENDRIL_DATA_DIR);
+    lx::DisplayManager::getInstance().setWindowTitle("Tendril");
     lx::GameManager& game = lx::GameManager::getInstance();
     if (game.startUp() != 0) {
         return 1;
