@@ -17,14 +17,13 @@ std::string nameOf(const std::string& variable) { return variable.substr(0, vari
 
 std::vector<std::string> childEnvironment(const std::vector<std::string>& overrides,
                                           const std::string& extraAsanOptions) {
-    std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0";
+    std::string asanOptions = "ASAN_OPTIONS=";
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string text = *variable;
         const std::string name = nameOf(text);
         if (name == "ASAN_OPTIONS") {
             asanOptions = text;
-            asanOptions.append(":detect_leaks=0");
             continue;
         }
         bool overridden = false;
@@ -36,7 +35,7 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& overri
         }
     }
     if (!extraAsanOptions.empty()) {
-        asanOptions.append(1, ':').append(extraAsanOptions);
+        asanOptions.append(asanOptions.back() == '=' ? "" : ":").append(extraAsanOptions);
     }
     variables.push_back(asanOptions);
     variables.insert(variables.end(), overrides.begin(), overrides.end());

@@ -19,11 +19,10 @@ public:
 
     // `arguments` starts with the program's path. The child gets this
     // process's environment with the variables of `overrides` ("NAME=value")
-    // in place of the inherited ones, and with the leak check off in a
-    // sanitizer build: the graphics driver is unloaded before that check runs,
-    // and what it held would be reported as leaked with no stack to suppress
-    // it by. The tests in this process check for leaks with the driver kept
-    // loaded. `asanOptions` are added to the child's ASAN_OPTIONS.
+    // in place of the inherited ones; a sanitizer build's child checks for
+    // leaks as this process does (the engine keeps the graphics driver loaded
+    // so that what it holds stays named). `asanOptions` are added to the
+    // child's ASAN_OPTIONS.
     bool start(const std::vector<std::string>& arguments, const std::string& outputFile,
                const std::vector<std::string>& overrides = {}, const std::string& asanOptions = "");
 
