@@ -137,7 +137,8 @@ TEST_F(DisplayWindowTest, ATitleSetBeforeStartUpNamesTheWindowAndALaterOneRename
     openWindow();
     EXPECT_EQ(windowTitle(windowId()), "Maze Chase");
     display().setWindowTitle("Maze Chase: paused");
-    EXPECT_EQ(windowTitle(windowId()), "Maze Chase: paused");
+    // The rename reaches the X server with the window's next request.
+    EXPECT_TRUE(pollInputUntil([] { return windowTitle(windowId()) == "Maze Chase: paused"; }));
 }
 
 // A frame with every way of drawing a character: every 8-bit character over
