@@ -20,6 +20,9 @@ namespace {
 constexpr int PASSES_PER_MOVE = 3;
 constexpr int STARTING_LENGTH = 3;
 constexpr int GROWTH_PER_SEED = 3;
+// The world holds at most lx::MAX_OBJECTS; the garden, its seed and its
+// scoreboard need a few of them.
+constexpr std::size_t MAX_SEGMENTS = lx::MAX_OBJECTS - 50;
 
 // The head sprite's frames face up, right, down and left.
 int frameFacing(lx::Vector heading) {
@@ -172,7 +175,7 @@ void Vine::creep() {
 }
 
 void Vine::followWithBody(lx::Vector vacated) {
-    if (growthLeft > 0) {
+    if (growthLeft > 0 && body.size() < MAX_SEGMENTS) {
         --growthLeft;
         body.push_front(new VineSegment(vacated));
         return;
