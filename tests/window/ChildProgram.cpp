@@ -105,4 +105,14 @@ std::string firstLineOf(const std::string& command) {
     return line;
 }
 
+unsigned long waitForTumbraWindow(std::chrono::seconds timeout) {
+    std::string id;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (id.empty() && std::chrono::steady_clock::now() < deadline) {
+        id = firstLineOf("xdotool search --classname '^tumbra$' 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return id.empty() ? 0 : std::stoul(id);
+}
+
 } // namespace lx::test

@@ -39,4 +39,7 @@ private:
 // The first line a command prints, or "" when it fails.
 std::string firstLineOf(const std::string& command);
 
+// The id of the game's window once it has appeared, or 0 after `timeout`.
+unsigned long waitForTumbraWindow(std::chrono::seconds timeout);
+
 } // namespace lx::test

@@ -109,14 +109,9 @@ TEST_F(CloseWindowTest, ProgramExitsCleanlyWhenItsWindowIsClosed) {
     ChildProgram tumbra;
     ASSERT_TRUE(tumbra.start({std::string(LX_RUNTIME_DIR) + "/tumbra"}, (workDir / "tumbra.out").string()));
 
-    std::string id;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (id.empty() && std::chrono::steady_clock::now() < deadline) {
-        id = firstLineOf("xdotool search --classname '^tumbra$' 2>/dev/null");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_FALSE(id.empty()) << "the program's window never appeared";
-    ASSERT_TRUE(runCommand(closeCommand(std::stoul(id))));
+    const unsigned long id = waitForTumbraWindow(std::chrono::seconds(10));
+    ASSERT_NE(id, 0ul) << "the program's window never appeared";
+    ASSERT_TRUE(runCommand(closeCommand(id)));
     EXPECT_EQ(tumbra.waitForExit(std::chrono::seconds(10)), 0);
 
     const std::vector<std::string> lines = logLines();

@@ -67,14 +67,8 @@ TEST_F(KeyBurstWindowTest, EscapeEnterUpBurstsFromAGameLeaveEveryNextGameSound) 
     }
     ChildProgram tumbra;
     ASSERT_TRUE(tumbra.start({std::string(LX_RUNTIME_DIR) + "/tumbra"}, (workDir / "tumbra.out").string()));
-    std::string id;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (id.empty() && std::chrono::steady_clock::now() < deadline) {
-        id = firstLineOf("xdotool search --classname '^tumbra$' 2>/dev/null");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_FALSE(id.empty()) << "the program's window never appeared";
-    window = std::stoul(id);
+    window = waitForTumbraWindow(std::chrono::seconds(20));
+    ASSERT_NE(window, 0ul) << "the program's window never appeared";
     ASSERT_TRUE(waitForLines("InfoBox::InfoBox(): Creating info box at (15.000000, 17.000000)", 1));
 
     for (int round = 1; round <= ROUNDS; ++round) {

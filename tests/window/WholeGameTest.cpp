@@ -370,14 +370,8 @@ TEST_F(WholeGameTest, StartClearARowTopOutBackToTheMenuAndQuit) {
     ASSERT_TRUE(tumbra.start({FAKETIME, "-f", START_TIME, std::string(LX_RUNTIME_DIR) + "/tumbra"},
                              (workDir / "tumbra.out").string(), {"TZ=UTC", "FAKETIME_DONT_FAKE_MONOTONIC=1"},
                              "verify_asan_link_order=0"));
-    std::string id;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (id.empty() && std::chrono::steady_clock::now() < deadline) {
-        id = firstLineOf("xdotool search --classname '^tumbra$' 2>/dev/null");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_FALSE(id.empty()) << "the program's window never appeared";
-    window = std::stoul(id);
+    window = waitForTumbraWindow(std::chrono::seconds(20));
+    ASSERT_NE(window, 0ul) << "the program's window never appeared";
     ASSERT_TRUE(waitForLog("InfoBox::InfoBox(): Creating info box at (15.000000, 17.000000)"));
     const Shot menu(window);
     ASSERT_TRUE(menu.taken());
