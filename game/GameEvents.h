@@ -35,6 +35,7 @@ constexpr int basePoints(int rowsCleared) {
 // world.
 class EventTetronimoPlaced : public lx::Event {
 public:
+    static constexpr const char* TYPE = TETRONIMO_PLACED_EVENT;
     EventTetronimoPlaced() { setType(TETRONIMO_PLACED_EVENT); }
     const std::array<Tile*, 4>& getTiles() const { return tiles; }
     void setTile(int slot, Tile* tile) { tiles[static_cast<std::size_t>(slot)] = tile; }
@@ -46,6 +47,7 @@ private:
 // A completed row, by the world y of its centre.
 class EventClearLine : public lx::Event {
 public:
+    static constexpr const char* TYPE = CLEAR_LINE_EVENT;
     explicit EventClearLine(float y = NO_LINE) : lineY(y) { setType(CLEAR_LINE_EVENT); }
     float getLineY() const { return lineY; }
 
@@ -56,6 +58,7 @@ private:
 // A removed row, by the world y of its centre: everything above drops one.
 class EventLineDown : public lx::Event {
 public:
+    static constexpr const char* TYPE = LINE_DOWN_EVENT;
     explicit EventLineDown(float y = NO_LINE) : lineY(y) { setType(LINE_DOWN_EVENT); }
     float getLineY() const { return lineY; }
 
@@ -66,6 +69,7 @@ private:
 // One placement's base points and completed rows.
 class EventScore : public lx::Event {
 public:
+    static constexpr const char* TYPE = SCORE_EVENT;
     EventScore(int basePointsScored, int rowsCleared) : points(basePointsScored), lines(rowsCleared) {
         setType(SCORE_EVENT);
     }
@@ -80,6 +84,7 @@ private:
 // The level now in force, 1 to 10.
 class EventLevel : public lx::Event {
 public:
+    static constexpr const char* TYPE = LEVEL_EVENT;
     explicit EventLevel(int newLevel) : level(newLevel) { setType(LEVEL_EVENT); }
     int getLevel() const { return level; }
 
@@ -90,6 +95,7 @@ private:
 // A game starts at the level chosen on the menu.
 class EventStart : public lx::Event {
 public:
+    static constexpr const char* TYPE = START_EVENT;
     explicit EventStart(int startLevel) : level(startLevel) { setType(START_EVENT); }
     int getLevel() const { return level; }
 
@@ -100,11 +106,13 @@ private:
 // The game is lost: by a top-out, or by Escape during a game.
 class EventLose : public lx::Event {
 public:
+    static constexpr const char* TYPE = LOSE_EVENT;
     EventLose() { setType(LOSE_EVENT); }
 };
 
 // The game's objects are dismissed.
 class EventEnd : public lx::Event {
 public:
+    static constexpr const char* TYPE = END_EVENT;
     EventEnd() { setType(END_EVENT); }
 };

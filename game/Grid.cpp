@@ -77,19 +77,17 @@ int Grid::cellType(int column, int row) const {
 }
 
 int Grid::eventHandler(const lx::Event* event) {
-    const std::string& eventType = event->getType();
-    if (eventType == lx::KEYBOARD_EVENT) {
-        const auto* key = static_cast<const lx::EventKeyboard*>(event);
+    if (const auto* key = event->as<lx::EventKeyboard>()) {
         if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::P) {
             printHelp();
         }
         return 1;
     }
-    if (eventType == TETRONIMO_PLACED_EVENT) {
-        tetronimoPlaced(*static_cast<const EventTetronimoPlaced*>(event));
+    if (const auto* placed = event->as<EventTetronimoPlaced>()) {
+        tetronimoPlaced(*placed);
         return 1;
     }
-    if (eventType == END_EVENT) {
+    if (event->as<EventEnd>() != nullptr) {
         lx::WorldManager::getInstance().scheduleDeletion(this);
         return 1;
     }

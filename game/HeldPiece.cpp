@@ -27,7 +27,7 @@ HeldPiece::HeldPiece() {
 }
 
 int HeldPiece::eventHandler(const lx::Event* event) {
-    if (event->getType() == END_EVENT) {
+    if (event->as<EventEnd>() != nullptr) {
         lx::WorldManager::getInstance().scheduleDeletion(this);
         return 1;
     }

@@ -38,16 +38,15 @@ InfoBox::InfoBox() {
 }
 
 int InfoBox::eventHandler(const lx::Event* event) {
-    const std::string& eventType = event->getType();
-    if (eventType == START_EVENT) {
+    if (event->as<EventStart>() != nullptr) {
         visible = true;
         return 1;
     }
-    if (eventType == LOSE_EVENT) {
+    if (event->as<EventLose>() != nullptr) {
         gameLost = true;
         return 1;
     }
-    if (eventType == END_EVENT) {
+    if (event->as<EventEnd>() != nullptr) {
         visible = false;
         gameLost = false;
         return 1;

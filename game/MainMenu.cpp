@@ -49,16 +49,16 @@ MainMenu::MainMenu(int highScoreToShow, Keys listen) : listening(listen == Keys:
 }
 
 int MainMenu::eventHandler(const lx::Event* event) {
-    if (event->getType() == lx::STEP_EVENT) {
+    if (event->as<lx::EventStep>() != nullptr) {
         // The step comes after the world update, which has deleted everything
         // the last game left.
         listening = true;
         return 0;
     }
-    if (event->getType() != lx::KEYBOARD_EVENT) {
+    const auto* key = event->as<lx::EventKeyboard>();
+    if (key == nullptr) {
         return 0;
     }
-    const auto* key = static_cast<const lx::EventKeyboard*>(event);
     if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !listening) {
         return 1;
     }

@@ -36,7 +36,7 @@ void Queue::push(int pieceType) {
 }
 
 int Queue::eventHandler(const lx::Event* event) {
-    if (event->getType() == END_EVENT) {
+    if (event->as<EventEnd>() != nullptr) {
         lx::WorldManager::getInstance().scheduleDeletion(this);
         return 1;
     }

@@ -64,21 +64,19 @@ void Score::setLevel(int newLevel) {
 }
 
 int Score::eventHandler(const lx::Event* event) {
-    const std::string& eventType = event->getType();
-    if (eventType == SCORE_EVENT) {
-        addPlacement(*static_cast<const EventScore*>(event));
+    if (const auto* placement = event->as<EventScore>()) {
+        addPlacement(*placement);
         return 1;
     }
-    if (eventType == START_EVENT) {
-        start(static_cast<const EventStart*>(event)->getLevel());
+    if (const auto* startEvent = event->as<EventStart>()) {
+        start(startEvent->getLevel());
         return 1;
     }
-    if (eventType == lx::STEP_EVENT) {
+    if (event->as<lx::EventStep>() != nullptr) {
         menuListening = true;
         return 0;
     }
-    if (eventType == lx::KEYBOARD_EVENT) {
-        const auto* key = static_cast<const lx::EventKeyboard*>(event);
+    if (const auto* key = event->as<lx::EventKeyboard>()) {
         if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
             escape();
         }

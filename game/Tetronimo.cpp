@@ -78,22 +78,21 @@ int Tetronimo::eventHandler(const lx::Event* event) {
     if (lost) {
         return 0;
     }
-    const std::string& eventType = event->getType();
-    if (eventType == lx::KEYBOARD_EVENT) {
-        kbd(*static_cast<const lx::EventKeyboard*>(event));
+    if (const auto* key = event->as<lx::EventKeyboard>()) {
+        kbd(*key);
         return 1;
     }
-    if (eventType == lx::STEP_EVENT) {
+    if (event->as<lx::EventStep>() != nullptr) {
         gravityStep();
         return 0;
     }
-    if (eventType == LEVEL_EVENT) {
-        level = static_cast<const EventLevel*>(event)->getLevel();
+    if (const auto* levelEvent = event->as<EventLevel>()) {
+        level = levelEvent->getLevel();
         log().writeLog("Tetronimo::eventHandler(): Level changed to %d", level);
         return 1;
     }
     // The panels go on "end"; the piece, which writes to them, goes with them.
-    if (eventType == LOSE_EVENT || eventType == END_EVENT) {
+    if (event->as<EventLose>() != nullptr || event->as<EventEnd>() != nullptr) {
         leave();
         return 1;
     }

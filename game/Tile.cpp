@@ -66,18 +66,17 @@ void Tile::useColor(lx::Color color) {
 }
 
 int Tile::eventHandler(const lx::Event* event) {
-    const std::string& eventType = event->getType();
-    if (eventType == CLEAR_LINE_EVENT) {
-        return clearLine(static_cast<const EventClearLine*>(event)->getLineY());
+    if (const auto* clear = event->as<EventClearLine>()) {
+        return clearLine(clear->getLineY());
     }
-    if (eventType == LINE_DOWN_EVENT) {
-        return moveDown(static_cast<const EventLineDown*>(event)->getLineY());
+    if (const auto* down = event->as<EventLineDown>()) {
+        return moveDown(down->getLineY());
     }
-    if (eventType == LOSE_EVENT) {
+    if (event->as<EventLose>() != nullptr) {
         showGameOver();
         return 1;
     }
-    if (eventType == END_EVENT) {
+    if (event->as<EventEnd>() != nullptr) {
         lx::WorldManager::getInstance().scheduleDeletion(this);
         return 1;
     }

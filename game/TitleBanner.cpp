@@ -35,7 +35,7 @@ TitleBanner::TitleBanner(const std::string& typeName, lx::Vector where, const st
 }
 
 int TitleBanner::eventHandler(const lx::Event* event) {
-    if (event->getType() != lx::STEP_EVENT) {
+    if (event->as<lx::EventStep>() == nullptr) {
         return 0;
     }
     if (flashed) {

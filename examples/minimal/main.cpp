@@ -11,9 +11,9 @@ public:
         setSpeed(1);
     }
     int eventHandler(const lx::Event* event) override {
-        const bool escape = event->getType() == lx::KEYBOARD_EVENT &&
-                            static_cast<const lx::EventKeyboard*>(event)->getKey() == lx::ESCAPE;
-        if (escape || event->getType() == lx::OUT_EVENT) {
+        const auto* key = event->as<lx::EventKeyboard>();
+        const bool escape = key != nullptr && key->getKey() == lx::ESCAPE;
+        if (escape || event->as<lx::EventOut>() != nullptr) {
             lx::GameManager::getInstance().setGameOver(); // the loop ends after this pass
             return 1;
         }

@@ -58,12 +58,11 @@ int Scoreboard::eventHandler(const lx::Event* event) {
         log.writeLog("Scoreboard::eventHandler(): The vine withered, score %d, best %d", score, best);
         return 1;
     }
-    if (kind == lx::STEP_EVENT) {
+    if (event->as<lx::EventStep>() != nullptr) {
         onStep();
         return 1;
     }
-    if (kind == lx::KEYBOARD_EVENT) {
-        const auto* keyboard = static_cast<const lx::EventKeyboard*>(event);
+    if (const auto* keyboard = event->as<lx::EventKeyboard>()) {
         if (keyboard->getKeyboardAction() == lx::KEY_PRESSED) {
             onKey(keyboard->getKey());
         }

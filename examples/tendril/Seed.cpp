@@ -36,7 +36,7 @@ void Seed::placeOnFreeCell() {
 
 int Seed::eventHandler(const lx::Event* event) {
     const std::string& kind = event->getType();
-    if (kind == lx::COLLISION_EVENT) {
+    if (event->as<lx::EventCollision>() != nullptr) {
         if (!eaten && garden::otherParty(event, this)->getType() == garden::VINE) {
             beEaten();
         }

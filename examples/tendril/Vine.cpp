@@ -83,21 +83,20 @@ Vine::Vine(bool withAutopilot)
 
 int Vine::eventHandler(const lx::Event* event) {
     const std::string& kind = event->getType();
-    if (kind == lx::KEYBOARD_EVENT) {
-        const auto* keyboard = static_cast<const lx::EventKeyboard*>(event);
+    if (const auto* keyboard = event->as<lx::EventKeyboard>()) {
         if (keyboard->getKeyboardAction() == lx::KEY_PRESSED) {
             steer(keyboard->getKey());
         }
         return 1;
     }
-    if (kind == lx::STEP_EVENT) {
+    if (event->as<lx::EventStep>() != nullptr) {
         if (alive && --passesToNextMove == 0) {
             passesToNextMove = PASSES_PER_MOVE;
             creep();
         }
         return 1;
     }
-    if (kind == lx::COLLISION_EVENT) {
+    if (event->as<lx::EventCollision>() != nullptr) {
         const std::string& other = garden::otherParty(event, this)->getType();
         if (other == garden::WALL || other == garden::SEGMENT) {
             wither();

@@ -13,6 +13,9 @@ inline constexpr const char* COLLISION_EVENT = "lx::collision";
 // pointers do not own their objects.
 class EventCollision : public Event {
 public:
+    // The type name every event of this class carries.
+    static constexpr const char* TYPE = COLLISION_EVENT;
+
     EventCollision() { setType(COLLISION_EVENT); }
     EventCollision(Vector where, Object* mover, Object* touched)
         : position(where), object1(mover), object2(touched) {

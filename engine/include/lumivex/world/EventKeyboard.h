@@ -15,6 +15,9 @@ enum KeyboardAction : int {
 // One key press or release, with the engine's key code.
 class EventKeyboard : public Event {
 public:
+    // The type name every event of this class carries.
+    static constexpr const char* TYPE = KEYBOARD_EVENT;
+
     EventKeyboard() { setType(KEYBOARD_EVENT); }
     EventKeyboard(Key pressedKey, KeyboardAction keyAction) : key(pressedKey), action(keyAction) {
         setType(KEYBOARD_EVENT);

@@ -22,6 +22,9 @@ enum MouseButton : int {
 // A mouse move or button press; the position is in cells, with fractions.
 class EventMouse : public Event {
 public:
+    // The type name every event of this class carries.
+    static constexpr const char* TYPE = MOUSE_EVENT;
+
     EventMouse() { setType(MOUSE_EVENT); }
     EventMouse(MouseAction mouseAction, MouseButton mouseButton, Vector where)
         : action(mouseAction), button(mouseButton), position(where) {
