@@ -15,6 +15,7 @@
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/InputManager.h>
 #include <lumivex/input/Key.h>
+#include <lumivex/input/KeyNames.h>
 #include <lumivex/resources/Animation.h>
 #include <lumivex/resources/Frame.h>
 #include <lumivex/resources/Music.h>
