@@ -9,33 +9,12 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-constexpr int EXIT_OK = 0;
-constexpr int EXIT_FAILED = 1;
-constexpr int EXIT_USAGE = 2;
-
-// Answers --help, --version or a wrong command line; -1 when the game should
-// be played.
-int answerCommandLine(int argc, char** argv) {
+int main(int argc, char** argv) {
+    // Answer --help, --version or a wrong command line, or go on to play.
     const std::string programName = argc > 0 ? argv[0] : "tumbra";
     const CommandLine line =
         parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    switch (line.action) {
-        case CommandLine::Action::PLAY: return -1;
-        case CommandLine::Action::HELP: std::fputs(usageText(programName).c_str(), stdout); return EXIT_OK;
-        case CommandLine::Action::VERSION: std::printf("%s\n", versionText().c_str()); return EXIT_OK;
-        case CommandLine::Action::REFUSE:
-            std::fprintf(stderr, "tumbra: %s\n%s", line.problem.c_str(), usageText(programName).c_str());
-            return EXIT_USAGE;
-    }
-    return EXIT_USAGE;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    if (const int answered = answerCommandLine(argc, argv); answered >= 0) {
+    if (const int answered = answerCommandLine(line, programName, stdout, stderr); answered >= 0) {
         return answered;
     }
     int status = EXIT_OK;
