@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
-# Fuzzes the sprite loader for a while:
-#   fuzz/run-fuzz.sh <build-dir> <seconds>
+# Fuzzes one reader for a while, the sprite loader unless named:
+#   fuzz/run-fuzz.sh <build-dir> <seconds> [sprite_loader | replay_reader]
 # The build folder must have been configured with clang and -DLX_FUZZ=ON. The
-# seeds (the test fixtures and the game's sprites) are copied into a scratch
-# corpus outside the repo. Exits non-zero when libFuzzer finds a crash, a
-# sanitizer report, a leak or a hang; the input that did it is kept and named.
+# seeds (the test fixtures and the game's sprites, or the replays in
+# fuzz/seeds/replays) are copied into a scratch corpus outside the repo.
+# Exits non-zero when libFuzzer finds a crash, a sanitizer report, a leak or
+# a hang; the input that did it is kept and named.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
-    echo "usage: $0 <build-dir> [seconds]" >&2
+    echo "usage: $0 <build-dir> [seconds] [sprite_loader | replay_reader]" >&2
     exit 2
 fi
 build="$(cd "$1" && pwd)"
 seconds="${2:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-fuzzer="$build/fuzz/fuzz_sprite_loader"
+target="${3:-sprite_loader}"
+case "$target" in
+    sprite_loader)
+        title="the sprite loader"
+        dictionary="$root/fuzz/sprite.dict"
+        seeds=("$root"/tests/fixtures/sprites/*.txt "$root"/sprites/*-spr.txt)
+        ;;
+    replay_reader)
+        title="the replay reader"
+        dictionary="$root/fuzz/replay.dict"
+        seeds=("$root"/fuzz/seeds/replays/*)
+        ;;
+    *)
+        echo "error: no fuzz target '$target'" >&2
+        exit 2
+        ;;
+esac
+fuzzer="$build/fuzz/fuzz_$target"
 if [ ! -x "$fuzzer" ]; then
     echo "error: $fuzzer is not built (configure with CC=clang CXX=clang++ -DLX_FUZZ=ON)" >&2
     exit 2
@@ -22,7 +40,7 @@ fi
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/lx-fuzz-run-XXXXXX")"
 mkdir -p "$scratch/corpus" "$scratch/artifacts"
-cp "$root"/tests/fixtures/sprites/*.txt "$root"/sprites/*-spr.txt "$scratch/corpus/"
+cp "${seeds[@]}" "$scratch/corpus/"
 
 # No sound card here: keep OpenAL quiet. Leaks inside system libraries are
 # not ours.
@@ -39,10 +57,10 @@ fi
 inputs_dir="$(mktemp -d "$memory_dir/lx-fuzz-inputs-XXXXXX")"
 trap 'rm -rf "$inputs_dir"' EXIT
 
-echo "Fuzzing the sprite loader for ${seconds}s (scratch folder $scratch)"
+echo "Fuzzing $title for ${seconds}s (scratch folder $scratch)"
 set +e
 TMPDIR="$inputs_dir" "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -dict="$root/fuzz/sprite.dict" -artifact_prefix="$scratch/artifacts/" -print_final_stats=1 \
+    -dict="$dictionary" -artifact_prefix="$scratch/artifacts/" -print_final_stats=1 \
     "$scratch/corpus" 2>"$scratch/fuzz.log"
 status=$?
 set -e
