@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -107,7 +108,7 @@ ReplayReading ReplayReader::read(std::string_view text) {
     if (stage != Stage::ENDED) {
         return {std::nullopt, {0, "no end line: the replay is cut short"}};
     }
-    return {replay, {}};
+    return {std::move(replay), {}};
 }
 
 bool ReplayReader::readLine(std::string_view line) {
