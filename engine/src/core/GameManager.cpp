@@ -2,7 +2,9 @@
 
 #include "core/FreshState.h"
 #include "core/StopSignals.h"
+#include "display/DisplayHooks.h"
 #include "display/GraphicsDrivers.h"
+#include "input/InputRouting.h"
 
 #include <lumivex/core/Clock.h>
 #include <lumivex/core/DataPaths.h>
@@ -24,6 +26,9 @@ GameManager::GameManager() : timeSource(&systemTimeSource()) {
         game.gameOver = false;
         game.stepCount = 0;
         game.timeSource = &systemTimeSource();
+        game.paced = true;
+        game.drawing = true;
+        game.still = false;
         game.setStarted(false);
     });
 }
@@ -57,6 +62,15 @@ int GameManager::startUp() {
     detail::watchStopSignals();
     LogManager::getInstance().writeLog("GameManager::startUp(): Lumivex version %s", ENGINE_VERSION);
     return 0;
+}
+
+int GameManager::startUpWithoutWindow() {
+    if (isStarted()) {
+        return -1;
+    }
+    drawing = false;
+    detail::setDisplayHeadless(true);
+    return startUp();
 }
 
 void GameManager::shutDown() {
@@ -94,10 +108,17 @@ void GameManager::runPass() {
     // A stop signal ends the loop after this pass, as a window close does.
     endOnStopSignal();
     WorldManager& world = WorldManager::getInstance();
-    world.update();
-    world.draw();
-    DisplayManager::getInstance().swapBuffers();
-    sendStepEvent();
+    if (!still) {
+        world.update();
+    }
+    if (drawing) {
+        world.draw();
+        DisplayManager::getInstance().swapBuffers();
+    }
+    if (!still) {
+        sendStepEvent();
+    }
+    detail::passEnded();
 }
 
 int GameManager::runPasses(int count) {
@@ -127,7 +148,7 @@ void GameManager::run() {
         clock.restart();
         runPass();
         const std::int64_t loopMs = clock.peek() / 1000;
-        const std::int64_t sleepMs = frameTime - loopMs - adjustmentMs;
+        const std::int64_t sleepMs = paced ? frameTime - loopMs - adjustmentMs : 0;
         if (sleepMs > 0) {
             timeSource->sleepMilliseconds(sleepMs);
             adjustmentMs = clock.peek() / 1000 - sleepMs - loopMs;

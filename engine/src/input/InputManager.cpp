@@ -1,6 +1,7 @@
 #include <lumivex/input/InputManager.h>
 
 #include "core/FreshState.h"
+#include "input/InputRouting.h"
 #include "input/KeyMap.h"
 
 #include <lumivex/core/GameManager.h>
@@ -42,10 +43,10 @@ void handleWindowEvent(const sf::Event& event) {
             DisplayManager::getInstance().repaintNextFrame();
             break;
         case sf::Event::KeyPressed:
-            InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_PRESSED));
+            detail::windowInput({InputEvent::Kind::KEY_PRESSED, toEngineKey(event.key.code)});
             break;
         case sf::Event::KeyReleased:
-            InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_RELEASED));
+            detail::windowInput({InputEvent::Kind::KEY_RELEASED, toEngineKey(event.key.code)});
             break;
         case sf::Event::MouseMoved:
             InputManager::deliver(
@@ -62,7 +63,10 @@ void handleWindowEvent(const sf::Event& event) {
 } // namespace
 
 InputManager::InputManager() {
-    detail::setFreshHook(detail::FreshStep::INPUT, [] { getInstance().setStarted(false); });
+    detail::setFreshHook(detail::FreshStep::INPUT, [] {
+        getInstance().setStarted(false);
+        detail::forgetInputRouting();
+    });
 }
 
 InputManager& InputManager::getInstance() {
@@ -94,16 +98,18 @@ void InputManager::shutDown() {
 }
 
 void InputManager::pollInput() {
-    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
-    if (window == nullptr) {
-        return;
+    if (sf::RenderWindow* window = DisplayManager::getInstance().getWindow(); window != nullptr) {
+        sf::Event event{};
+        while (window->pollEvent(event)) {
+            handleWindowEvent(event);
+        }
     }
-    sf::Event event{};
-    while (window->pollEvent(event)) {
-        handleWindowEvent(event);
-    }
+    detail::deliverSourceInput();
 }
 
-void InputManager::deliver(const Event& event) { WorldManager::getInstance().sendEvent(&event); }
+void InputManager::deliver(const Event& event) {
+    const detail::DeliveryScope scope(event);
+    WorldManager::getInstance().sendEvent(&event);
+}
 
 } // namespace lx

@@ -20,13 +20,33 @@ public:
     // after the pass that sees them, as a window close does. -1 only when
     // already started.
     int startUp() override;
+    // The same for a game that draws nothing (one checking a recorded game,
+    // say): no window is opened, whatever the display, and passes skip the
+    // drawing and the showing of frames. Input then comes from an input
+    // source (InputManager::setInputSource) or from the game itself.
+    int startUpWithoutWindow();
     // Stops them in reverse order, sets the game-over flag and gives the
     // signals back to their earlier handlers.
     void shutDown() override;
 
     // Runs passes until the game-over flag is set; each pass is followed by a
-    // sleep for the rest of the frame time, less the last oversleep.
+    // sleep for the rest of the frame time, less the last oversleep, unless
+    // the loop is unpaced.
     void run();
+
+    // Paced (the default), run() keeps one pass per frame time; unpaced, it
+    // runs the passes back to back, as fast as the machine allows, which
+    // changes nothing of what they do.
+    void setPaced(bool isPaced) { paced = isPaced; }
+    bool isPaced() const { return paced; }
+    // False after startUpWithoutWindow.
+    bool isDrawing() const { return drawing; }
+
+    // Still, passes take input and draw, but the world neither moves nor
+    // gets step events: the picture holds, as for a recorded game that has
+    // ended. Set during a pass's input, it holds that pass already.
+    void setWorldStill(bool isStill) { still = isStill; }
+    bool isWorldStill() const { return still; }
 
     // One pass of the loop without any timing: input, world update, draw,
     // swap and one step event to a copy of the object list. The step count
@@ -57,6 +77,9 @@ private:
     bool gameOver = false;
     int stepCount = 0;
     int frameTime = 33;
+    bool paced = true;
+    bool drawing = true;
+    bool still = false;
     TimeSource* timeSource;
 };
 
