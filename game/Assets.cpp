@@ -36,10 +36,13 @@ constexpr std::array<Asset, 15> CATALOGUE{{
 
 } // namespace
 
-void loadAssets() {
+void loadAssets(AssetsFor purpose) {
     lx::ResourceManager& resources = lx::ResourceManager::getInstance();
     // A failed load has logged its own lines; the game goes on without it.
     for (const Asset& asset : CATALOGUE) {
+        if (purpose == AssetsFor::CHECKING && asset.kind != AssetKind::SPRITE) {
+            continue;
+        }
         switch (asset.kind) {
             case AssetKind::SPRITE: resources.loadSprite(asset.fileName, asset.label); break;
             case AssetKind::SOUND: resources.loadSound(asset.fileName, asset.label); break;

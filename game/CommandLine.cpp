@@ -10,9 +10,8 @@
 
 namespace {
 
-// Whether --replay and --verify are accepted. They stay unknown options
-// until the game can play a replay back.
-constexpr bool REPLAY_OPTIONS_ACCEPTED = false;
+// Whether --replay and --verify are accepted.
+constexpr bool REPLAY_OPTIONS_ACCEPTED = true;
 
 constexpr std::string_view END_OF_OPTIONS = "--";
 constexpr std::string_view REPLAY_OPTION = "--replay";

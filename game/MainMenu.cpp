@@ -3,6 +3,7 @@
 #include "GameEvents.h"
 #include "Grid.h"
 #include "PanelDrawing.h"
+#include "Recording.h"
 #include "Tetronimo.h"
 #include "TitleBanner.h"
 
@@ -72,11 +73,8 @@ int MainMenu::eventHandler(const lx::Event* event) {
 
 void MainMenu::startGame() {
     gameStarted = true;
-    auto* piece = new Tetronimo;
-    piece->setGrid(new Grid);
-    const EventStart start(startLevel);
+    startPlayersGame(startLevel);
     lx::WorldManager& world = lx::WorldManager::getInstance();
-    world.sendEvent(&start);
     if (lx::Music* title = music("tumbra_music_title")) {
         title->stop();
     }

@@ -1,8 +1,10 @@
 #include "Program.h"
 
 #include "Assets.h"
+#include "GameStart.h"
 #include "InfoBox.h"
 #include "MainMenu.h"
+#include "Recording.h"
 #include "Score.h"
 #include "TileColorManager.h"
 
@@ -61,10 +63,11 @@ std::string noWindow() {
 
 void declareTumbraData() { lx::DataPaths::declareGame("tumbra", DATA_MARKER, TUMBRA_DATA_DIR); }
 
-bool startTumbra() {
+bool startTumbra(StartFor purpose) {
     lx::GameManager& game = lx::GameManager::getInstance();
     const lx::LogManager& log = lx::LogManager::getInstance();
-    if (game.startUp() != 0) {
+    const bool checking = purpose == StartFor::CHECKING;
+    if ((checking ? game.startUpWithoutWindow() : game.startUp()) != 0) {
         log.writeLog("Error starting game manager!");
         return false;
     }
@@ -74,12 +77,16 @@ bool startTumbra() {
     TileColorManager::getInstance().startUp();
     tileColorsStarted = true;
     // Everything the game shows and plays, loaded once.
-    loadAssets();
-    // The pieces come from rand(); one seed per second of start time.
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    loadAssets(checking ? AssetsFor::CHECKING : AssetsFor::PLAYING);
 
     // The objects that live as long as the program; the world owns them.
-    new MainMenu(0);
+    if (purpose == StartFor::PLAYING) {
+        // The pieces come from rand(), reseeded for each game; the first seed
+        // is the start time.
+        seedGames(static_cast<std::uint32_t>(std::time(nullptr)));
+        startRecordingGames();
+        new MainMenu(0);
+    }
     new Score;
     new InfoBox;
     return true;
@@ -110,9 +117,11 @@ void stopTumbra() {
         tileColorsStarted = false;
     }
     lx::GameManager::getInstance().shutDown();
+    stopRecordingGames();
 }
 
 void resetGameManagers() {
     TileColorManager::getInstance().reset();
+    stopRecordingGames();
     tileColorsStarted = false;
 }

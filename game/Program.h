@@ -10,10 +10,15 @@
 // the installed copy's.
 void declareTumbraData();
 
-// Starts the engine, the tile colours and the assets, seeds the piece
-// randomizer and creates the menu, the score panel and the info box.
-// False when the engine could not start (nothing of the game was made).
-bool startTumbra();
+// What the program starts for: a player's games, a replay in the window, or
+// the check of a replay, which opens no window and loads no sound.
+enum class StartFor { PLAYING, WATCHING, CHECKING };
+
+// Starts the engine, the tile colours and the assets and creates the score
+// panel and the info box; to play, also seeds the games, records them and
+// creates the menu. False when the engine could not start (nothing of the
+// game was made).
+bool startTumbra(StartFor purpose = StartFor::PLAYING);
 
 // After startTumbra: "" when the game can be played, else one line that
 // says what is missing (a window, the font, the tile or grid sprite) and

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "Program.h"
+#include "ReplayProgram.h"
 
 #include <lumivex/core/GameManager.h>
 
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
         parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (const int answered = answerCommandLine(line, programName, stdout, stderr); answered >= 0) {
         return answered;
+    }
+    if (!line.replayFile.empty()) {
+        // A recorded game, watched in the window or checked without one.
+        return runReplay(line.replayFile, line.verify, stdout, stderr);
     }
     int status = EXIT_OK;
     // Start the engine, the game's assets and its first objects.

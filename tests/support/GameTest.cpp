@@ -1,6 +1,7 @@
 #include "support/GameTest.h"
 
 #include "Assets.h"
+#include "GameStart.h"
 #include "Grid.h"
 #include "Program.h"
 #include "Tile.h"
@@ -60,6 +61,7 @@ void GameTest::startEngine() {
 void GameTest::startProgram(unsigned int seed) {
     ASSERT_TRUE(startTumbra());
     std::srand(seed);
+    seedGames(seed);
 }
 
 void GameTest::press(Key key) { InputManager::deliver(EventKeyboard(key, KEY_PRESSED)); }

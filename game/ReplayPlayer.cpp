@@ -1,0 +1,131 @@
+#include "ReplayPlayer.h"
+
+#include "GameStart.h"
+#include "GameTally.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
+
+namespace {
+
+std::string endText(const ReplayEnd& end) {
+    return "score " + std::to_string(end.score) + " lines " + std::to_string(end.lines) + " level " +
+           std::to_string(end.level) + " passes " + std::to_string(end.passes);
+}
+
+lx::InputEvent inputEventOf(const ReplayEvent& event) {
+    switch (event.kind) {
+        case ReplayEvent::Kind::KEY_PRESSED: return {lx::InputEvent::Kind::KEY_PRESSED, event.key};
+        case ReplayEvent::Kind::KEY_RELEASED: return {lx::InputEvent::Kind::KEY_RELEASED, event.key};
+        case ReplayEvent::Kind::FOCUS_LOST: return {lx::InputEvent::Kind::FOCUS_LOST, lx::NO_KEY};
+        case ReplayEvent::Kind::FOCUS_GAINED: return {lx::InputEvent::Kind::FOCUS_GAINED, lx::NO_KEY};
+    }
+    return {};
+}
+
+} // namespace
+
+ReplayPlayer::ReplayPlayer(Replay recorded, bool stopWhenEnded)
+    : replay(std::move(recorded)), stopAtEnd(stopWhenEnded) {}
+
+void ReplayPlayer::passStarts() {
+    ++pass;
+    eventIndex = 0;
+    passHasEvents = false;
+    if (hasEnded()) {
+        return;
+    }
+    if (pass == 1) {
+        startGame();
+    }
+    if (lostWith) {
+        const bool early = lostAtPass < replay.end.passes;
+        ReplayEnd end = *lostWith;
+        end.passes = lostAtPass;
+        finish(end, early ? "the game ended at pass " + std::to_string(lostAtPass) +
+                                ", before the recorded end at pass " + std::to_string(replay.end.passes)
+                          : std::string());
+        return;
+    }
+    if (pass > replay.end.passes) {
+        finishAfterLastPass();
+        return;
+    }
+    while (passIndex < replay.passes.size() && replay.passes[passIndex].pass < pass) {
+        ++passIndex;
+    }
+    passHasEvents = passIndex < replay.passes.size() && replay.passes[passIndex].pass == pass;
+}
+
+void ReplayPlayer::startGame() {
+    lx::LogManager::getInstance().writeLog(
+        "ReplayPlayer::passStarts(): Playing a game of seed %u at level %d", replay.seed, replay.startLevel);
+    beginGame(replay.startLevel, replay.seed);
+    tally = new GameTally(replay.startLevel, [this](const ReplayEnd& numbers) { gameLost(numbers); });
+}
+
+std::optional<lx::InputEvent> ReplayPlayer::nextInput() {
+    if (hasEnded() || !passHasEvents) {
+        return std::nullopt;
+    }
+    const std::vector<ReplayEvent>& events = replay.passes[passIndex].events;
+    if (eventIndex >= events.size()) {
+        return std::nullopt;
+    }
+    const ReplayEvent& event = events[eventIndex++];
+    if (isLeavingEscape(event)) {
+        // The player left the game here. Its end is the game as it stands:
+        // holding back the Escape keeps the well in view.
+        tally->takeNumbers();
+        ReplayEnd end = tally->getNumbers();
+        end.passes = pass;
+        finish(end, {});
+        return std::nullopt;
+    }
+    return inputEventOf(event);
+}
+
+bool ReplayPlayer::isLeavingEscape(const ReplayEvent& event) const {
+    const bool lastEvent = pass == replay.end.passes && eventIndex == replay.passes[passIndex].events.size();
+    return lastEvent && tally != nullptr && event.kind == ReplayEvent::Kind::KEY_PRESSED &&
+           event.key == lx::ESCAPE;
+}
+
+void ReplayPlayer::gameLost(const ReplayEnd& numbers) {
+    tally = nullptr;
+    lostWith = numbers;
+    lostAtPass = pass;
+}
+
+void ReplayPlayer::finishAfterLastPass() {
+    ReplayEnd end = tally != nullptr ? tally->getNumbers() : ReplayEnd{};
+    end.passes = replay.end.passes;
+    finish(end,
+           "the replay ran out at pass " + std::to_string(replay.end.passes) + " and the game had not ended");
+}
+
+void ReplayPlayer::finish(ReplayEnd end, std::string whyDifferent) {
+    played = end;
+    if (whyDifferent.empty() && played != replay.end) {
+        whyDifferent = "the game ended with " + endText(played) + ", not the recorded " + endText(replay.end);
+    }
+    difference = std::move(whyDifferent);
+    outcome = difference.empty() ? Outcome::MATCHED : Outcome::DIFFERED;
+    lx::LogManager::getInstance().writeLog("ReplayPlayer::finish(): The replay ended: %s%s%s",
+                                           endText(played).c_str(), difference.empty() ? "" : "; ",
+                                           difference.c_str());
+    lx::GameManager& game = lx::GameManager::getInstance();
+    game.setWorldStill(true);
+    if (stopAtEnd) {
+        game.setGameOver();
+    }
+}
+
+void ReplayPlayer::windowInput(const lx::InputEvent& event) {
+    if (event.kind != lx::InputEvent::Kind::KEY_PRESSED) {
+        return;
+    }
+    if (event.key == lx::ESCAPE || (hasEnded() && event.key == lx::ENTER)) {
+        lx::GameManager::getInstance().setGameOver();
+    }
+}

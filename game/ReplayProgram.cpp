@@ -1,0 +1,121 @@
+#include "ReplayProgram.h"
+
+#include "CommandLine.h"
+#include "Program.h"
+#include "ReplayBanner.h"
+#include "ReplayFormat.h"
+#include "ReplayPlayer.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/input/InputManager.h>
+#include <lumivex/resources/ResourceManager.h>
+
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+// The longest file name a message shows whole.
+constexpr std::size_t SHOWN_NAME_LIMIT = 256;
+
+// A file name for a message: anything unprintable as '?', cut when huge.
+std::string shownName(const std::string& file) {
+    std::string shown;
+    for (const char c : file.substr(0, SHOWN_NAME_LIMIT)) {
+        shown.push_back(c >= ' ' && c <= '~' ? c : '?');
+    }
+    return file.size() > SHOWN_NAME_LIMIT ? shown + "..." : shown;
+}
+
+// The file's text, at most one byte past the largest replay (so that the
+// reader sees it is too large); false and why not when it cannot be read.
+bool readReplayText(const std::string& file, std::string& text, std::string& problem) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        problem = "it is a folder";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = std::string("cannot open it: ") + std::strerror(errno);
+        return false;
+    }
+    text.resize(MAX_REPLAY_BYTES + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        problem = "cannot read it";
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+
+std::string endText(const ReplayEnd& end) {
+    return "score " + std::to_string(end.score) + " lines " + std::to_string(end.lines) + " level " +
+           std::to_string(end.level) + " passes " + std::to_string(end.passes);
+}
+
+// Runs the loop with the player as its input until the replay is over.
+void play(ReplayPlayer& player, bool verifying) {
+    lx::GameManager& game = lx::GameManager::getInstance();
+    lx::InputManager::getInstance().setInputSource(&player);
+    if (verifying) {
+        game.setPaced(false);
+    } else {
+        new ReplayBanner(player);
+        if (lx::Music* main = lx::ResourceManager::getInstance().getMusic("tumbra_music_main")) {
+            main->play(true);
+        }
+    }
+    game.run();
+    lx::InputManager::getInstance().setInputSource(nullptr);
+}
+
+} // namespace
+
+int runReplay(const std::string& file, bool verifying, std::FILE* out, std::FILE* err) {
+    std::string text;
+    std::string problem;
+    if (!readReplayText(file, text, problem)) {
+        std::fprintf(err, "tumbra: %s: %s\n", shownName(file).c_str(), problem.c_str());
+        return EXIT_USAGE;
+    }
+    ReplayReading reading = parseReplay(text);
+    if (!reading.replay) {
+        std::fprintf(err, "tumbra: %s: %s\n", shownName(file).c_str(), reading.problem.describe().c_str());
+        return EXIT_USAGE;
+    }
+    ReplayPlayer player(std::move(*reading.replay), verifying);
+
+    declareTumbraData();
+    int status = EXIT_OK;
+    if (startTumbra(verifying ? StartFor::CHECKING : StartFor::WATCHING)) {
+        const std::string missing = verifying ? std::string() : whatTumbraCannotPlayWithout();
+        if (missing.empty()) {
+            play(player, verifying);
+        } else {
+            std::fprintf(err, "%s\n", missing.c_str());
+            status = EXIT_FAILED;
+        }
+    } else {
+        status = EXIT_FAILED;
+    }
+    stopTumbra();
+    if (!verifying || status != EXIT_OK) {
+        return status;
+    }
+    std::fprintf(out, "%s\n", endText(player.getPlayedEnd()).c_str());
+    std::fflush(out);
+    if (player.getOutcome() == ReplayPlayer::Outcome::PLAYING) {
+        std::fprintf(err, "tumbra: %s: stopped at pass %d, before the end\n", shownName(file).c_str(),
+                     player.getPass());
+        return EXIT_FAILED;
+    }
+    if (player.getOutcome() == ReplayPlayer::Outcome::DIFFERED) {
+        std::fprintf(err, "tumbra: %s: %s\n", shownName(file).c_str(), player.getDifference().c_str());
+        return EXIT_FAILED;
+    }
+    return EXIT_OK;
+}
