@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -89,6 +90,11 @@ int runReplay(const std::string& file, bool verifying, std::FILE* out, std::FILE
     }
     ReplayPlayer player(std::move(*reading.replay), verifying);
 
+    if (verifying) {
+        // Nothing is heard: the audio library's silent device keeps a
+        // machine without a sound card from filling standard error.
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
     declareTumbraData();
     int status = EXIT_OK;
     if (startTumbra(verifying ? StartFor::CHECKING : StartFor::WATCHING)) {
