@@ -5,6 +5,7 @@
 #include "GameStart.h"
 #include "Grid.h"
 #include "Program.h"
+#include "ReplayBanner.h"
 #include "ReplayFormat.h"
 #include "ReplayPlayer.h"
 #include "ReplayProgram.h"
@@ -24,6 +25,7 @@ namespace lx::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 std::string fileText(const std::filesystem::path& path) {
@@ -49,6 +51,26 @@ protected:
             }
         }
         return replays;
+    }
+
+    // A short game, recorded: a few pieces moved, turned and dropped, then
+    // Escape.
+    Replay recordShortGame() {
+        startProgram(99);
+        tap(ENTER);
+        passes(3);
+        for (int piece = 0; piece < 6; ++piece) {
+            tap(piece % 2 == 0 ? LEFT_ARROW : E);
+            passes(2);
+            tap(UP_ARROW);
+            passes(5);
+        }
+        tap(ESCAPE);
+        passes(2);
+        stopTumbra();
+        const std::map<std::string, Replay> replays = savedReplays();
+        EXPECT_EQ(replays.size(), 1u);
+        return replays.empty() ? Replay{} : replays.begin()->second;
     }
 
     // Plays a replay in a fresh engine without a window, as --verify does;
@@ -134,22 +156,8 @@ Verdict verify(const std::string& file) {
 }
 
 TEST_F(ReplayTest, VerifyAnswersMatchDifferOrUnreadable) {
-    // A short game: a few pieces dropped, one moved, then Escape.
-    startProgram(99);
-    tap(ENTER);
-    passes(3);
-    for (int piece = 0; piece < 6; ++piece) {
-        tap(piece % 2 == 0 ? LEFT_ARROW : E);
-        passes(2);
-        tap(UP_ARROW);
-        passes(5);
-    }
-    tap(ESCAPE);
-    passes(2);
-    stopTumbra();
-    const std::map<std::string, Replay> replays = savedReplays();
-    ASSERT_EQ(replays.size(), 1u);
-    const Replay& game = replays.begin()->second;
+    const Replay game = recordShortGame();
+    ASSERT_FALSE(HasFatalFailure());
     const std::string end = "score " + std::to_string(game.end.score) + " lines " +
                             std::to_string(game.end.lines) + " level " + std::to_string(game.end.level) +
                             " passes " + std::to_string(game.end.passes) + "\n";
@@ -189,6 +197,36 @@ TEST_F(ReplayTest, VerifyAnswersMatchDifferOrUnreadable) {
     const Verdict missing = verify((workDir / "none.tumbra-replay").string());
     EXPECT_EQ(missing.status, 2);
     EXPECT_THAT(missing.err, StartsWith("tumbra: " + (workDir / "none.tumbra-replay").string() + ": "));
+}
+
+TEST_F(ReplayTest, WatchingSaysItIsAReplayAndHoldsTheLastPictureUntilEnterOrEscape) {
+    const Replay game = recordShortGame();
+    ASSERT_FALSE(HasFatalFailure());
+    EngineReset::freshHeadlessEngine(recorder);
+    ASSERT_TRUE(startTumbra(StartFor::WATCHING));
+    ReplayPlayer player(game, false);
+    InputManager::getInstance().setInputSource(&player);
+    new ReplayBanner(player);
+    GameManager& gameManager = GameManager::getInstance();
+    passes(game.end.passes / 2);
+    const auto bottomLine = [this] { return shown(0, 31, 84, 1); };
+    EXPECT_THAT(bottomLine(), HasSubstr(ReplayBanner::PLAYING_TEXT));
+    EXPECT_THAT(shown(0, 0, 84, 31), Not(HasSubstr("Press ENTER to start"))) << "no menu behind a replay";
+    passes(game.end.passes / 2 + 2);
+    ASSERT_EQ(player.getOutcome(), ReplayPlayer::Outcome::MATCHED) << player.getDifference();
+    EXPECT_THAT(bottomLine(), HasSubstr(ReplayBanner::ENDED_TEXT));
+    const std::string well = wellOnScreen();
+    passes(60);
+    EXPECT_EQ(wellOnScreen(), well) << "the last picture holds";
+    EXPECT_FALSE(gameManager.isGameOver());
+
+    // Only Escape, or Enter once it has ended, closes it.
+    player.windowInput({InputEvent::Kind::KEY_PRESSED, UP_ARROW});
+    player.windowInput({InputEvent::Kind::KEY_RELEASED, ENTER});
+    EXPECT_FALSE(gameManager.isGameOver());
+    player.windowInput({InputEvent::Kind::KEY_PRESSED, ENTER});
+    EXPECT_TRUE(gameManager.isGameOver());
+    stopTumbra();
 }
 
 } // namespace
