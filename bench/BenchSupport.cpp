@@ -60,6 +60,8 @@ BenchEngine::BenchEngine() : previousDir(std::filesystem::current_path()) {
     if (mkdtemp(pattern.data()) != nullptr) {
         workDir = pattern;
         std::filesystem::current_path(workDir);
+        // What the game saves for the player (replays) stays in the folder.
+        setenv("XDG_DATA_HOME", (workDir / "data").c_str(), 1);
     }
     LogManager::getInstance().startUp();
 }
