@@ -14,6 +14,7 @@
 #include <lumivex/display/Color.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/InputManager.h>
+#include <lumivex/input/InputSource.h>
 #include <lumivex/input/Key.h>
 #include <lumivex/input/KeyNames.h>
 #include <lumivex/resources/Animation.h>
