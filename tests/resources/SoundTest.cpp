@@ -5,6 +5,7 @@
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/resources/Sound.h>
 #include <lumivex/testing/AudioRecorder.h>
+#include <lumivex/testing/EngineReset.h>
 
 #include <gmock/gmock.h>
 
@@ -298,6 +299,81 @@ TEST_F(AudioPlayTest, PlayAndStopReachTheLoadedSoundAndMusicWhateverTheDevice) {
     closedMusic.stop();
 }
 
+class AudioLevelTest : public AudioFixture {
+protected:
+    void SetUp() override {
+        AudioFixture::SetUp();
+        ASSERT_EQ(resources.loadSound("blip.wav", "blip"), 0);
+        ASSERT_EQ(resources.loadMusic("blip.wav", "tune"), 0);
+        AudioRecorder::attach(&heard);
+    }
+
+    Sound& blip() { return *resources.getSound("blip"); }
+    Music& tune() { return *resources.getMusic("tune"); }
+
+    AudioRecorder heard;
+};
+
+TEST_F(AudioLevelTest, VolumesStartFullAndAreClampedToPercent) {
+    EXPECT_EQ(resources.getSoundVolume(), 100);
+    EXPECT_EQ(resources.getMusicVolume(), 100);
+    EXPECT_FALSE(resources.isMuted());
+    const std::pair<int, int> cases[] = {{-5, 0},    {0, 0},     {1, 1},     {37, 37},
+                                         {100, 100}, {101, 100}, {1000, 100}};
+    for (const auto& [asked, kept] : cases) {
+        resources.setSoundVolume(asked);
+        resources.setMusicVolume(100 - kept);
+        EXPECT_EQ(resources.getSoundVolume(), kept) << asked;
+        EXPECT_EQ(resources.getMusicVolume(), 100 - kept) << asked;
+    }
+}
+
+TEST_F(AudioLevelTest, MuteSilencesNewSoundsAndPlayingMusicUntilUnmuted) {
+    tune().play(true);
+    EXPECT_THAT(heard.audibleMusic(), ElementsAre("tune"));
+
+    resources.setMuted(true);
+    EXPECT_TRUE(resources.isMuted());
+    EXPECT_TRUE(heard.audibleMusic().empty()) << "the piece plays on, unheard";
+    blip().play(false);
+    EXPECT_EQ(resources.getSoundVolume(), 100) << "muting leaves the volumes as they were";
+
+    resources.setMuted(false);
+    EXPECT_THAT(heard.audibleMusic(), ElementsAre("tune")) << "heard again without a new play";
+    blip().play(false);
+    EXPECT_THAT(heard.descriptions(), ElementsAre("play music 'tune' looping",
+                                                  "play sound 'blip' once silent", "play sound 'blip' once"));
+}
+
+TEST_F(AudioLevelTest, RecordsTheLevelEachPlayIsHeardAtAndWhichMusicPlays) {
+    resources.setSoundVolume(40);
+    blip().play(false);
+    resources.setSoundVolume(0);
+    blip().play(true);
+    resources.setMusicVolume(75);
+    tune().play(false);
+    EXPECT_THAT(heard.descriptions(),
+                ElementsAre("play sound 'blip' once at 40%", "play sound 'blip' looping silent",
+                            "play music 'tune' once at 75%"));
+    EXPECT_THAT(heard.audibleMusic(), ElementsAre("tune"));
+
+    resources.setMusicVolume(0);
+    EXPECT_TRUE(heard.audibleMusic().empty());
+    resources.setMusicVolume(10);
+    tune().stop();
+    EXPECT_TRUE(heard.audibleMusic().empty()) << "stopped";
+}
+
+TEST_F(AudioLevelTest, AFreshEngineIsUnmutedAtFullVolume) {
+    resources.setMuted(true);
+    resources.setSoundVolume(5);
+    resources.setMusicVolume(6);
+    EngineReset::freshEngine();
+    EXPECT_FALSE(resources.isMuted());
+    EXPECT_EQ(resources.getSoundVolume(), 100);
+    EXPECT_EQ(resources.getMusicVolume(), 100);
+}
+
 // OpenAL reads its configuration once, when a process first opens a device,
 // so each test here runs its playing in a child process of its own (a death
 // test re-executes this binary for just that test), which inherits the
@@ -350,11 +426,12 @@ private:
     std::optional<std::string> savedDrivers;
 };
 
-[[noreturn]] void playThenExit(const std::string& soundFile) {
+[[noreturn]] void playThenExit(const std::string& soundFile, bool muted) {
     ResourceManager& resources = ResourceManager::getInstance();
     if (resources.loadSound(soundFile, "blip") != 0 || resources.loadMusic(soundFile, "tune") != 0) {
         std::exit(2);
     }
+    resources.setMuted(muted);
     resources.getSound("blip")->play(false);
     resources.getMusic("tune")->play(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -371,21 +448,33 @@ std::string waveData(const std::filesystem::path& file) {
     return data == std::string::npos || bytes.size() < data + 8 ? std::string() : bytes.substr(data + 8);
 }
 
-// OpenAL's "wave" driver writes what it plays to a file.
-TEST_F(AudioProcessTest, PlaysThroughTheDeviceAndExitsCleanlyWhileStreaming) {
+class AudioDeviceTest : public AudioProcessTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(MutedOrNot, AudioDeviceTest, ::testing::Bool(),
+                         [](const auto& paramInfo) { return paramInfo.param ? "Muted" : "Unmuted"; });
+
+// OpenAL's "wave" driver writes what it plays to a file: the same sound and
+// music are played, muted or not, and the bytes that are not silence counted.
+TEST_P(AudioDeviceTest, PlaysThroughTheDeviceUnlessMutedAndExitsCleanlyWhileStreaming) {
+    const bool muted = GetParam();
     std::ofstream(dir / "alsoft.conf")
         << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string() << "\n";
     setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
     unsetenv("ALSOFT_DRIVERS"); // it would win over the file (./check names the null driver)
-    EXPECT_EXIT(playThenExit(blip()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(playThenExit(blip(), muted), ::testing::ExitedWithCode(0), "");
 
     if (!std::filesystem::exists(dir / "out.wav")) {
         GTEST_SKIP() << "this OpenAL has no wave driver";
     }
     const std::string samples = waveData(dir / "out.wav");
+    ASSERT_GT(samples.size(), 1000u);
     const auto audible = std::count_if(samples.begin(), samples.end(), [](char byte) { return byte != 0; });
-    EXPECT_GT(audible, static_cast<std::ptrdiff_t>(samples.size() / 10))
-        << "the device wrote " << samples.size() << " bytes, nearly all silent";
+    if (muted) {
+        EXPECT_EQ(audible, 0) << "the device wrote sound while muted";
+    } else {
+        EXPECT_GT(audible, static_cast<std::ptrdiff_t>(samples.size() / 10))
+            << "the device wrote " << samples.size() << " bytes, nearly all silent";
+    }
 }
 
 [[noreturn]] void playWithoutADeviceThenExit(const std::string& musicFile) {

@@ -5,6 +5,7 @@
 #include "resources/AudioOutput.h"
 
 #include <lumivex/core/LogManager.h>
+#include <lumivex/resources/ResourceManager.h>
 
 #include <SFML/Audio/Music.hpp>
 
@@ -23,19 +24,35 @@ int Music::loadMusic(const std::string& fileName) {
     return 0;
 }
 
+namespace {
+
+int heardVolume() { return ResourceManager::getInstance().heardMusicVolume(); }
+
+} // namespace
+
+// Played even at no volume (muted), so that the piece keeps its place and is
+// heard at once when the volume comes back.
 void Music::play(bool loop) {
-    detail::noteAudio(detail::AudioSource::MUSIC, detail::AudioAction::PLAY, label, loop);
+    const int volume = heardVolume();
+    detail::noteAudio(detail::AudioSource::MUSIC, detail::AudioAction::PLAY, label, loop, volume);
     if (!detail::audioOutputAvailable()) {
         return;
     }
+    music->setVolume(static_cast<float>(volume));
     music->setLoop(loop);
     music->play();
+}
+
+void Music::applyVolume() {
+    if (detail::audioOutputAvailable()) {
+        music->setVolume(static_cast<float>(heardVolume()));
+    }
 }
 
 // Always passed on: stopping touches no device, and a piece that is
 // streaming must stop whatever happened to the device.
 void Music::stop() {
-    detail::noteAudio(detail::AudioSource::MUSIC, detail::AudioAction::STOP, label, false);
+    detail::noteAudio(detail::AudioSource::MUSIC, detail::AudioAction::STOP, label, false, heardVolume());
     music->stop();
 }
 

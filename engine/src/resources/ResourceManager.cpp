@@ -12,7 +12,8 @@
 namespace lx {
 
 ResourceManager::ResourceManager() {
-    // Unlike shutDown, also forgets the sounds and the music.
+    // Unlike shutDown, also forgets the sounds and the music, and turns the
+    // volumes up again.
     detail::setFreshHook(detail::FreshStep::RESOURCES, [] {
         ResourceManager& resources = getInstance();
         for (auto& sprite : resources.sprites) {
@@ -27,6 +28,9 @@ ResourceManager::ResourceManager() {
         }
         resources.soundCount = 0;
         resources.musicCount = 0;
+        resources.muted = false;
+        resources.soundVolume = 100;
+        resources.musicVolume = 100;
         resources.setStarted(false);
     });
 }

@@ -5,6 +5,7 @@
 #include "resources/AudioOutput.h"
 
 #include <lumivex/core/LogManager.h>
+#include <lumivex/resources/ResourceManager.h>
 
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -26,17 +27,33 @@ int Sound::loadSound(const std::string& fileName) {
     return 0;
 }
 
+namespace {
+
+int heardVolume() { return ResourceManager::getInstance().heardSoundVolume(); }
+
+} // namespace
+
+// A sound started at no volume (muted) is never started, so nothing of it is
+// heard when the volume comes back.
 void Sound::play(bool loop) {
-    detail::noteAudio(detail::AudioSource::SOUND, detail::AudioAction::PLAY, label, loop);
-    if (!detail::audioOutputAvailable()) {
+    const int volume = heardVolume();
+    detail::noteAudio(detail::AudioSource::SOUND, detail::AudioAction::PLAY, label, loop, volume);
+    if (volume == 0 || !detail::audioOutputAvailable()) {
         return;
     }
+    sound->setVolume(static_cast<float>(volume));
     sound->setLoop(loop);
     sound->play();
 }
 
+void Sound::applyVolume() {
+    if (detail::audioOutputAvailable()) {
+        sound->setVolume(static_cast<float>(heardVolume()));
+    }
+}
+
 void Sound::stop() {
-    detail::noteAudio(detail::AudioSource::SOUND, detail::AudioAction::STOP, label, false);
+    detail::noteAudio(detail::AudioSource::SOUND, detail::AudioAction::STOP, label, false, heardVolume());
     if (!detail::audioOutputAvailable()) {
         return;
     }

@@ -9,6 +9,8 @@ class Music;
 
 namespace lx {
 
+class ResourceManager;
+
 // A longer piece streamed from its file while it plays.
 class Music {
 public:
@@ -26,6 +28,11 @@ public:
     void stop();
 
 private:
+    friend class ResourceManager;
+    // Takes the level the player hears now (ResourceManager): a change of
+    // volume or of mute reaches what is already playing.
+    void applyVolume();
+
     std::unique_ptr<sf::Music> music;
     std::string label;
 };

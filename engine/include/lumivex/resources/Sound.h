@@ -10,6 +10,8 @@ class SoundBuffer;
 
 namespace lx {
 
+class ResourceManager;
+
 // A short sound held whole in memory.
 class Sound {
 public:
@@ -27,6 +29,11 @@ public:
     void stop();
 
 private:
+    friend class ResourceManager;
+    // Takes the level the player hears now (ResourceManager): a change of
+    // volume or of mute reaches what is already playing.
+    void applyVolume();
+
     // The buffer is declared before the player, so the player is destroyed
     // first and never outlives the samples it plays.
     std::unique_ptr<sf::SoundBuffer> soundBuffer;
