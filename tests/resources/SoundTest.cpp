@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -477,28 +478,35 @@ TEST_P(AudioDeviceTest, PlaysThroughTheDeviceUnlessMutedAndExitsCleanlyWhileStre
     }
 }
 
-[[noreturn]] void playWithoutADeviceThenExit(const std::string& musicFile) {
+[[noreturn]] void playWithoutADeviceThenExit(const std::string& file) {
     ResourceManager& resources = ResourceManager::getInstance();
-    if (resources.loadMusic(musicFile, "tune") != 0) {
+    resources.startUp(); // looks for the device: what the system prints then may stay
+    ::testing::internal::CaptureStderr();
+    if (resources.loadMusic(file, "tune") != 0 || resources.loadSound(file, "blip") != 0) {
         std::exit(2);
     }
-    ::testing::internal::CaptureStderr();
+    resources.getSound("blip")->play(false);
     resources.getMusic("tune")->play(true);
+    resources.setMuted(true);
+    resources.setMuted(false);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    resources.getSound("blip")->stop();
     resources.getMusic("tune")->stop();
     const std::string noise = ::testing::internal::GetCapturedStderr();
-    // Streaming with no device retries without pause, printing OpenAL errors
-    // by the megabyte and keeping a core busy: the music must not start.
-    std::exit(noise.size() < 1000 ? 0 : 3);
+    // Each player of the audio library made without a device prints OpenAL
+    // errors, and a streamed piece retries without pause, by the megabyte:
+    // none may be made.
+    std::cerr << noise;
+    std::exit(noise.empty() ? 0 : 3);
 }
 
 // A driver list naming no real driver gives the no-sound-card case on any
 // machine, this one and CI alike.
-TEST_F(AudioProcessTest, WithNoDeviceMusicStaysSilentQuietAndExitsCleanly) {
+TEST_F(AudioProcessTest, WithNoDeviceSoundAndMusicLoadAndPlayQuietlyAndExitCleanly) {
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
     unsetenv("ALSOFT_CONF");
     EXPECT_EXIT(playWithoutADeviceThenExit(blip()), ::testing::ExitedWithCode(0), "")
-        << "exit 3: playing with no device flooded standard error";
+        << "exit 3: playing with no device printed on standard error";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <lumivex/resources/ResourceManager.h>
 
 #include "core/FreshState.h"
+#include "resources/AudioOutput.h"
 
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
@@ -43,7 +44,11 @@ ResourceManager& ResourceManager::getInstance() {
 }
 
 int ResourceManager::startUp() {
-    LogManager::getInstance().writeLog("ResourceManager::startUp()");
+    const LogManager& log = LogManager::getInstance();
+    log.writeLog("ResourceManager::startUp()");
+    if (!detail::audioOutputAvailable()) {
+        log.writeLog(1, "ResourceManager::startUp(): No audio device: the game is silent.");
+    }
     spriteCount = 0;
     setStarted(true);
     return 0;

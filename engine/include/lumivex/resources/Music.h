@@ -3,15 +3,12 @@
 #include <memory>
 #include <string>
 
-namespace sf {
-class Music;
-} // namespace sf
-
 namespace lx {
 
 class ResourceManager;
 
-// A longer piece streamed from its file while it plays.
+// A longer piece streamed from its file while it plays. Without an audio
+// device it is checked but holds no player: playing it then does nothing.
 class Music {
 public:
     Music();
@@ -24,6 +21,8 @@ public:
     void setLabel(const std::string& newLabel) { label = newLabel; }
     const std::string& getLabel() const { return label; }
 
+    // Heard at the ResourceManager's music volume; while muted it plays on
+    // in silence, so that unmuting is heard at once.
     void play(bool loop = true);
     void stop();
 
@@ -33,7 +32,8 @@ private:
     // volume or of mute reaches what is already playing.
     void applyVolume();
 
-    std::unique_ptr<sf::Music> music;
+    struct Impl;
+    std::unique_ptr<Impl> impl;
     std::string label;
 };
 

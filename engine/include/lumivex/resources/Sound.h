@@ -3,16 +3,12 @@
 #include <memory>
 #include <string>
 
-namespace sf {
-class Sound;
-class SoundBuffer;
-} // namespace sf
-
 namespace lx {
 
 class ResourceManager;
 
-// A short sound held whole in memory.
+// A short sound held whole in memory. Without an audio device it is read
+// and checked but holds no player: playing it then does nothing.
 class Sound {
 public:
     Sound();
@@ -25,6 +21,7 @@ public:
     void setLabel(const std::string& newLabel) { label = newLabel; }
     const std::string& getLabel() const { return label; }
 
+    // Heard at the ResourceManager's sound volume; not at all while muted.
     void play(bool loop = false);
     void stop();
 
@@ -34,10 +31,8 @@ private:
     // volume or of mute reaches what is already playing.
     void applyVolume();
 
-    // The buffer is declared before the player, so the player is destroyed
-    // first and never outlives the samples it plays.
-    std::unique_ptr<sf::SoundBuffer> soundBuffer;
-    std::unique_ptr<sf::Sound> sound;
+    struct Impl;
+    std::unique_ptr<Impl> impl;
     std::string label;
 };
 
