@@ -1,6 +1,7 @@
 #include "support/EngineTest.h"
 #include "support/LogLevelOverride.h"
 
+#include <lumivex/core/GameManager.h>
 #include <lumivex/resources/Music.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/resources/Sound.h>
@@ -373,6 +374,29 @@ TEST_F(AudioLevelTest, AFreshEngineIsUnmutedAtFullVolume) {
     EXPECT_FALSE(resources.isMuted());
     EXPECT_EQ(resources.getSoundVolume(), 100);
     EXPECT_EQ(resources.getMusicVolume(), 100);
+}
+
+class LibraryErrorTest : public AudioFixture {};
+
+// A file the audio library cannot read makes it write an error of its own.
+TEST_F(LibraryErrorTest, TheLibrarysErrorsAreLoggedWhileTheGameIsStartedAndPrintedOtherwise) {
+    writeFile("noise.wav", "no sound in here\n");
+    const auto loadPrinting = [this] {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(resources.loadSound("noise.wav", "noise"), -1);
+        return ::testing::internal::GetCapturedStderr();
+    };
+    GameManager& game = GameManager::getInstance();
+    ASSERT_EQ(game.startUp(), 0);
+    EXPECT_EQ(loadPrinting(), "");
+    const std::vector<std::string> library =
+        logLinesWith("SFML: Failed to open sound file \"noise.wav\" (format not supported)");
+    EXPECT_EQ(library.size(), 1u) << "each line of the library's message is one log line";
+    EXPECT_FALSE(logContains("SFML: \n")) << "nor a blank one";
+
+    game.shutDown();
+    EXPECT_THAT(loadPrinting(), ::testing::HasSubstr("Failed to open sound file \"noise.wav\""))
+        << "the error stream is given back at shut-down";
 }
 
 // OpenAL reads its configuration once, when a process first opens a device,
