@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Fuzzes the sprite loader for a while:
-#   fuzz/run-fuzz.sh <build-dir> <seconds>
+# Fuzzes a reader for a while, the sprite loader unless told otherwise:
+#   fuzz/run-fuzz.sh <build-dir> <seconds> [sprite_loader|score_table]
 # The build folder must have been configured with clang and -DLX_FUZZ=ON. The
-# seeds (the test fixtures and the game's sprites) are copied into a scratch
-# corpus outside the repo. Exits non-zero when libFuzzer finds a crash, a
+# seeds (the test fixtures, and the game's sprites for the sprite loader) are
+# copied into a scratch corpus outside the repo. Exits non-zero when libFuzzer finds a crash, a
 # sanitizer report, a leak or a hang; the input that did it is kept and named.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
-    echo "usage: $0 <build-dir> [seconds]" >&2
+    echo "usage: $0 <build-dir> [seconds] [sprite_loader|score_table]" >&2
     exit 2
 fi
 build="$(cd "$1" && pwd)"
 seconds="${2:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-fuzzer="$build/fuzz/fuzz_sprite_loader"
+target="${3:-sprite_loader}"
+fuzzer="$build/fuzz/fuzz_$target"
 if [ ! -x "$fuzzer" ]; then
     echo "error: $fuzzer is not built (configure with CC=clang CXX=clang++ -DLX_FUZZ=ON)" >&2
     exit 2
@@ -22,7 +23,20 @@ fi
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/lx-fuzz-run-XXXXXX")"
 mkdir -p "$scratch/corpus" "$scratch/artifacts"
-cp "$root"/tests/fixtures/sprites/*.txt "$root"/sprites/*-spr.txt "$scratch/corpus/"
+case "$target" in
+    sprite_loader)
+        cp "$root"/tests/fixtures/sprites/*.txt "$root"/sprites/*-spr.txt "$scratch/corpus/"
+        dictionary="$root/fuzz/sprite.dict"
+        ;;
+    score_table)
+        cp "$root"/tests/fixtures/scores/*.tsv "$scratch/corpus/"
+        dictionary="$root/fuzz/scores.dict"
+        ;;
+    *)
+        echo "error: no fuzzing target '$target'" >&2
+        exit 2
+        ;;
+esac
 
 # No sound card here: keep OpenAL quiet. Leaks inside system libraries are
 # not ours.
@@ -39,10 +53,10 @@ fi
 inputs_dir="$(mktemp -d "$memory_dir/lx-fuzz-inputs-XXXXXX")"
 trap 'rm -rf "$inputs_dir"' EXIT
 
-echo "Fuzzing the sprite loader for ${seconds}s (scratch folder $scratch)"
+echo "Fuzzing $target for ${seconds}s (scratch folder $scratch)"
 set +e
 TMPDIR="$inputs_dir" "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -dict="$root/fuzz/sprite.dict" -artifact_prefix="$scratch/artifacts/" -print_final_stats=1 \
+    -dict="$dictionary" -artifact_prefix="$scratch/artifacts/" -print_final_stats=1 \
     "$scratch/corpus" 2>"$scratch/fuzz.log"
 status=$?
 set -e
