@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace lx::test {
@@ -148,30 +149,36 @@ TEST_F(ScoreStoreTest, AGameIsSavedInAFolderMadeForItAndReadByTheNextRun) {
 }
 
 TEST_F(ScoreStoreTest, ABrokenTableIsMovedAsideWholeSaidOnceAndNeverOverwritten) {
-    const std::string broken = "# tumbra scores 1\n900\tnine\n";
+    struct Case {
+        std::string contents;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"# tumbra scores 1\n900\tnine\n", "line 2: 2 tab-separated fields, not 6"},
+        {"# tumbra scores 1\n900\t3\t2\t1\t2026-12-15T22:19:42Z\t\xff\n", "line 2: not UTF-8 text"},
+        {"# tumbra scores 1\n" + std::string(1 << 20, '9') + "\n", "larger than 65536 bytes"},
+    };
     std::filesystem::create_directories(folder);
     std::vector<std::string> movedTo;
-    for (int run = 0; run < 2; ++run) {
-        std::ofstream(tablePath(), std::ios::binary) << broken;
+    for (const Case& c : cases) {
+        std::ofstream(tablePath(), std::ios::binary) << c.contents;
         ScoreStore store(folder);
         const std::string said = stderrOf([&] { store.load(); });
         EXPECT_TRUE(store.entries().empty());
-        EXPECT_THAT(
-            said, testing::StartsWith("tumbra: the score table " + tablePath() +
-                                      " is broken (line 2: 2 tab-separated fields, not 6); it was moved to " +
-                                      tablePath() + ".broken-"));
+        EXPECT_THAT(said, testing::StartsWith("tumbra: the score table " + tablePath() + " is broken (" +
+                                              c.problem + "); it was moved to " + tablePath() + ".broken-"));
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
         EXPECT_EQ(logLinesWith("ScoreStore: " + said.substr(8, said.size() - 9)).size(), 1U);
         movedTo.push_back(
             said.substr(said.rfind(" to ") + 4, said.find(" and a new") - said.rfind(" to ") - 4));
-        EXPECT_EQ(contentsOf(movedTo.back()), broken);
+        EXPECT_EQ(contentsOf(movedTo.back()), c.contents);
         EXPECT_FALSE(std::filesystem::exists(tablePath()));
         EXPECT_EQ(store.record(game(100)), 1);
         std::filesystem::remove(tablePath());
     }
-    // Two breaks within a second get two names.
-    EXPECT_NE(movedTo[0], movedTo[1]);
-    EXPECT_EQ(contentsOf(movedTo[0]), broken);
+    // Breaks within one second get names of their own; none is overwritten.
+    EXPECT_EQ(std::set<std::string>(movedTo.begin(), movedTo.end()).size(), cases.size());
+    EXPECT_EQ(contentsOf(movedTo[0]), cases[0].contents);
 }
 
 TEST_F(ScoreStoreTest, LeftoversOfAnInterruptedWriteGoAtTheNextStart) {
