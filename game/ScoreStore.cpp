@@ -104,7 +104,7 @@ int ScoreStore::record(const ScoreEntry& game) {
 
 void ScoreStore::cannotSave(const std::string& why) {
     if (!unsaved) {
-        tell("scores cannot be saved: " + why + "; they are kept until the game ends");
+        tell("scores cannot be saved: " + why + "; they are kept for this run only");
     }
     unsaved = true;
 }

@@ -12,7 +12,8 @@
 // the run. Each of these is said once, on standard error and in the log.
 class ScoreStore {
 public:
-    // Keeps the table in `folder`; "" keeps it in memory only, silently.
+    // Keeps the table in `folder`; with "" (no data folder is known) the
+    // table stays in memory, said at the first save.
     explicit ScoreStore(std::string folder);
     ScoreStore(const ScoreStore&) = delete;
     ScoreStore& operator=(const ScoreStore&) = delete;
@@ -32,7 +33,7 @@ public:
     int best() const { return table.empty() ? 0 : table.front().score; }
     // False once the table could not be saved: the rest of the run keeps it
     // in memory.
-    bool saving() const { return !folder.empty() && !unsaved; }
+    bool saving() const { return !unsaved; }
 
     std::string tablePath() const { return folder + "/scores.tsv"; }
     std::string lockPath() const { return folder + "/scores.lock"; }

@@ -203,11 +203,18 @@ TEST_F(ScoreStoreTest, AFolderThatCannotBeWrittenKeepsScoresForTheRunAndSaysWhyO
         EXPECT_EQ(store.record(game(400)), 1);
     });
     EXPECT_EQ(said, "tumbra: scores cannot be saved: '" + folder +
-                        "' is not a folder the game may write in; they are kept until the game ends\n");
+                        "' is not a folder the game may write in; they are kept for this run only\n");
     EXPECT_EQ(logLinesWith("ScoreStore: " + said.substr(8, said.size() - 9)).size(), 1U);
     EXPECT_FALSE(store.saving());
     EXPECT_EQ(scoresOf(store.entries()), (std::vector<int>{400, 200}));
     EXPECT_EQ(contentsOf(folder), "in the way");
+
+    // No data folder known at all (neither variable is an absolute path).
+    ScoreStore nowhere("");
+    nowhere.load();
+    EXPECT_THAT(stderrOf([&] { EXPECT_EQ(nowhere.record(game(300)), 1); }),
+                testing::HasSubstr("scores cannot be saved: no folder for the player's data"));
+    EXPECT_EQ(nowhere.best(), 300);
 }
 
 TEST_F(ScoreStoreTest, AFolderWithoutWritePermissionIsSaidAtTheStart) {
