@@ -12,10 +12,11 @@
 
 namespace {
 
-// One line for the player on standard error, the same in the log.
-void tell(const std::string& line) {
+// One line for the player on standard error, the same in the log after the
+// operation that says it.
+void tell(const char* origin, const std::string& line) {
     std::fprintf(stderr, "tumbra: %s\n", line.c_str());
-    lx::LogManager::getInstance().writeLog("ScoreStore: %s", line.c_str());
+    lx::LogManager::getInstance().writeLog("%s(): %s", origin, line.c_str());
 }
 
 } // namespace
@@ -63,12 +64,13 @@ std::vector<ScoreEntry> ScoreStore::readTable() {
     std::string problem;
     const std::string movedTo = PlayerFiles::setAside(tablePath(), problem);
     if (movedTo.empty()) {
-        tell("the score table " + tablePath() + " is broken (" + parsed.problem +
-             ") and could not be moved aside (" + problem + "); it is left as it is");
+        tell("ScoreStore::readTable", "the score table " + tablePath() + " is broken (" + parsed.problem +
+                                          ") and could not be moved aside (" + problem +
+                                          "); it is left as it is");
         unsaved = true;
     } else {
-        tell("the score table " + tablePath() + " is broken (" + parsed.problem + "); it was moved to " +
-             movedTo + " and a new table is started");
+        tell("ScoreStore::readTable", "the score table " + tablePath() + " is broken (" + parsed.problem +
+                                          "); it was moved to " + movedTo + " and a new table is started");
     }
     return {};
 }
@@ -104,7 +106,8 @@ int ScoreStore::record(const ScoreEntry& game) {
 
 void ScoreStore::cannotSave(const std::string& why) {
     if (!unsaved) {
-        tell("scores cannot be saved: " + why + "; they are kept for this run only");
+        tell("ScoreStore::cannotSave",
+             "scores cannot be saved: " + why + "; they are kept for this run only");
     }
     unsaved = true;
 }

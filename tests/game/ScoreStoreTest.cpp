@@ -168,7 +168,7 @@ TEST_F(ScoreStoreTest, ABrokenTableIsMovedAsideWholeSaidOnceAndNeverOverwritten)
         EXPECT_THAT(said, testing::StartsWith("tumbra: the score table " + tablePath() + " is broken (" +
                                               c.problem + "); it was moved to " + tablePath() + ".broken-"));
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
-        EXPECT_EQ(logLinesWith("ScoreStore: " + said.substr(8, said.size() - 9)).size(), 1U);
+        EXPECT_EQ(logLinesWith("ScoreStore::readTable(): " + said.substr(8, said.size() - 9)).size(), 1U);
         movedTo.push_back(
             said.substr(said.rfind(" to ") + 4, said.find(" and a new") - said.rfind(" to ") - 4));
         EXPECT_EQ(contentsOf(movedTo.back()), c.contents);
@@ -204,7 +204,7 @@ TEST_F(ScoreStoreTest, AFolderThatCannotBeWrittenKeepsScoresForTheRunAndSaysWhyO
     });
     EXPECT_EQ(said, "tumbra: scores cannot be saved: '" + folder +
                         "' is not a folder the game may write in; they are kept for this run only\n");
-    EXPECT_EQ(logLinesWith("ScoreStore: " + said.substr(8, said.size() - 9)).size(), 1U);
+    EXPECT_EQ(logLinesWith("ScoreStore::cannotSave(): " + said.substr(8, said.size() - 9)).size(), 1U);
     EXPECT_FALSE(store.saving());
     EXPECT_EQ(scoresOf(store.entries()), (std::vector<int>{400, 200}));
     EXPECT_EQ(contentsOf(folder), "in the way");
