@@ -81,7 +81,10 @@ int MainMenu::eventHandler(const lx::Event* event) {
         return 1;
     }
     if (showingScores) {
-        showScores(false);
+        // Escape is the score panel's: it closes the table instead of quitting.
+        if (key->getKey() != lx::ESCAPE) {
+            showScores(false);
+        }
     } else if (key->getKey() == lx::H) {
         showScores(true);
     } else if (key->getKey() == lx::ENTER) {

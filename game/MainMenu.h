@@ -9,7 +9,8 @@ class TitleTumbra;
 // The title screen between games: two banners, the title music, the
 // starting level chosen with the digit keys and the best score of the run.
 // Enter starts a game and removes the menu; H shows the best-ten table in
-// place of the banners until the next key.
+// place of the banners until the next key (Escape, seen by the score panel,
+// closes it too, without quitting).
 class MainMenu : public lx::Object {
 public:
     // When the menu first listens to the keyboard.
@@ -35,6 +36,8 @@ public:
     int getHighScore() const { return highScore; }
     bool isListening() const { return listening; }
     bool isShowingScores() const { return showingScores; }
+    // Shows the score table in place of the banners, or the banners again.
+    void showScores(bool show);
     TitleTumbra* getTitleTumbra() const { return titleTumbra; }
     TitleLX* getTitleLX() const { return titleLX; }
 
@@ -54,7 +57,5 @@ private:
     bool listening = true;
     const ScoreStore* scores = nullptr;
     bool showingScores = false;
-
-    void showScores(bool show);
     void drawScores() const;
 };

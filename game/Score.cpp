@@ -158,11 +158,26 @@ void Score::escape() {
         endGame();
         return;
     }
-    if (!menuListening) {
+    if (!menuListening || closeScoreTable()) {
         return;
     }
     lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, quitting.");
     lx::GameManager::getInstance().setGameOver();
+}
+
+bool Score::closeScoreTable() {
+    const lx::ObjectList objects = lx::WorldManager::getInstance().copyObjects();
+    for (int i = 0; i < objects.getCount(); ++i) {
+        if (objects.at(i)->getType() != "MainMenu") {
+            continue;
+        }
+        auto* menu = static_cast<MainMenu*>(objects.at(i));
+        if (menu->isShowingScores()) {
+            menu->showScores(false);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Score::endGame() {

@@ -42,6 +42,8 @@ private:
     void raiseLevelAtThresholds();
     void start(int chosenLevel);
     void escape();
+    // Escape on the menu first closes the score table the menu shows.
+    bool closeScoreTable();
     void endGame();
     // Enters the game that has just ended in the table, once per game.
     void recordGame();

@@ -5,6 +5,8 @@
 #include "TitleBanner.h"
 #include "support/GameTest.h"
 
+#include <lumivex/core/GameManager.h>
+
 #include <fstream>
 
 namespace lx::test {
@@ -88,6 +90,14 @@ TEST_F(SavedScoresTest, AnEmptyTableSaysSo) {
     passes(1);
     EXPECT_EQ(rowText(6), "No scores yet");
     EXPECT_EQ(highScoreLine(), "High Score: 0");
+
+    // Escape closes the table; only the next one quits.
+    tap(ESCAPE);
+    passes(1);
+    EXPECT_FALSE(GameManager::getInstance().isGameOver());
+    EXPECT_FALSE(the<MainMenu>("MainMenu")->isShowingScores());
+    tap(ESCAPE);
+    EXPECT_TRUE(GameManager::getInstance().isGameOver());
 }
 
 TEST_F(SavedScoresTest, AToppedOutGameIsSavedAndShowsItsRank) {
