@@ -2,12 +2,15 @@
 
 #include <lumivex/world/Object.h>
 
+class ScoreStore;
 class TitleLX;
 class TitleTumbra;
 
 // The title screen between games: two banners, the title music, the
 // starting level chosen with the digit keys and the best score of the run.
-// Enter starts a game and removes the menu.
+// Enter starts a game and removes the menu; H shows the best-ten table in
+// place of the banners until the next key (Escape, seen by the score panel,
+// closes it too, without quitting).
 class MainMenu : public lx::Object {
 public:
     // When the menu first listens to the keyboard.
@@ -19,7 +22,8 @@ public:
         AFTER_FIRST_STEP,
     };
 
-    explicit MainMenu(int highScoreToShow, Keys listen = Keys::AT_ONCE);
+    // `scores`, when given, outlives the menu; without it H shows an empty table.
+    explicit MainMenu(int highScoreToShow, Keys listen = Keys::AT_ONCE, const ScoreStore* scores = nullptr);
 
     int eventHandler(const lx::Event* event) override;
     int draw() override;
@@ -31,6 +35,9 @@ public:
     int getStartLevel() const { return startLevel; }
     int getHighScore() const { return highScore; }
     bool isListening() const { return listening; }
+    bool isShowingScores() const { return showingScores; }
+    // Shows the score table in place of the banners, or the banners again.
+    void showScores(bool show);
     TitleTumbra* getTitleTumbra() const { return titleTumbra; }
     TitleLX* getTitleLX() const { return titleLX; }
 
@@ -48,4 +55,7 @@ private:
     // A game started in the pass that ended the last one would share the world
     // with the last one's grid, tiles and panels.
     bool listening = true;
+    const ScoreStore* scores = nullptr;
+    bool showingScores = false;
+    void drawScores() const;
 };

@@ -3,7 +3,9 @@
 #include "Assets.h"
 #include "InfoBox.h"
 #include "MainMenu.h"
+#include "PlayerFiles.h"
 #include "Score.h"
+#include "ScoreStore.h"
 #include "TileColorManager.h"
 
 #include <lumivex/core/DataPaths.h>
@@ -15,10 +17,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 namespace {
 
 bool tileColorsStarted = false;
+// The best-ten table of the run; the menu and the score panel point at it
+// until the world has deleted them.
+std::unique_ptr<ScoreStore> scoreStore;
 
 // The file whose presence marks a folder as the game's data folder.
 constexpr const char* DATA_MARKER = "sprites/tile-spr.txt";
@@ -78,9 +84,13 @@ bool startTumbra() {
     // The pieces come from rand(); one seed per second of start time.
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 
+    // The scores of earlier runs, with their problems said once.
+    scoreStore = std::make_unique<ScoreStore>(PlayerFiles::dataFolder());
+    scoreStore->load();
+
     // The objects that live as long as the program; the world owns them.
-    new MainMenu(0);
-    new Score;
+    new MainMenu(scoreStore->best(), MainMenu::Keys::AT_ONCE, scoreStore.get());
+    new Score(scoreStore.get());
     new InfoBox;
     return true;
 }
@@ -110,6 +120,7 @@ void stopTumbra() {
         tileColorsStarted = false;
     }
     lx::GameManager::getInstance().shutDown();
+    scoreStore.reset();
 }
 
 void resetGameManagers() {

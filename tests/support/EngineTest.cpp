@@ -22,6 +22,8 @@ void EngineTest::SetUp() {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     workDir = pattern;
     std::filesystem::current_path(workDir);
+    // The player's saved files (scores) go to the test's folder, never home.
+    setenv("XDG_DATA_HOME", (workDir / "data").c_str(), 1);
     FrameRecorder::attach(&recorder);
 }
 
