@@ -10,16 +10,9 @@ class TitleTumbra;
 // Enter starts a game and removes the menu.
 class MainMenu : public lx::Object {
 public:
-    // When the menu first listens to the keyboard.
-    enum class Keys {
-        // At once: the program's first menu, with no game before it.
-        AT_ONCE,
-        // From its first step event on: a menu made as a game ends, while that
-        // game's objects are still in the world until the end of the pass.
-        AFTER_FIRST_STEP,
-    };
-
-    explicit MainMenu(int highScoreToShow, Keys listen = Keys::AT_ONCE);
+    // A menu made as a game ends hears the keys of that pass at the next
+    // step, when the game's objects are gone (see KeyHold).
+    explicit MainMenu(int highScoreToShow);
 
     int eventHandler(const lx::Event* event) override;
     int draw() override;
@@ -30,7 +23,7 @@ public:
 
     int getStartLevel() const { return startLevel; }
     int getHighScore() const { return highScore; }
-    bool isListening() const { return listening; }
+    bool isListening() const;
     TitleTumbra* getTitleTumbra() const { return titleTumbra; }
     TitleLX* getTitleLX() const { return titleLX; }
 
@@ -45,7 +38,4 @@ private:
     // Keys of one pass all reach the menu, even after the first Enter has
     // started a game; one game per menu.
     bool gameStarted = false;
-    // A game started in the pass that ended the last one would share the world
-    // with the last one's grid, tiles and panels.
-    bool listening = true;
 };

@@ -2,8 +2,10 @@
 
 #include "Assets.h"
 #include "InfoBox.h"
+#include "KeyHold.h"
 #include "MainMenu.h"
 #include "Score.h"
+#include "Settings.h"
 #include "TileColorManager.h"
 
 #include <lumivex/core/DataPaths.h>
@@ -114,5 +116,7 @@ void stopTumbra() {
 
 void resetGameManagers() {
     TileColorManager::getInstance().reset();
+    KeyHold::clear();
+    useSettings(Settings{});
     tileColorsStarted = false;
 }

@@ -1,8 +1,10 @@
 #include "Score.h"
 
 #include "GameEvents.h"
+#include "KeyHold.h"
 #include "MainMenu.h"
 #include "PanelDrawing.h"
+#include "Settings.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
@@ -49,6 +51,8 @@ Score::Score() {
     setSolidness(lx::INTANGIBLE);
     setLevel(1);
     setAltitude(3);
+    // One score panel per program: no keys wait from an earlier one.
+    KeyHold::clear();
     lx::LogManager::getInstance().writeLog("Score::Score(): Creating score at (%f, %f)",
                                            static_cast<double>(PANEL_POSITION.x),
                                            static_cast<double>(PANEL_POSITION.y));
@@ -73,12 +77,18 @@ int Score::eventHandler(const lx::Event* event) {
         return 1;
     }
     if (event->as<lx::EventStep>() != nullptr) {
-        menuListening = true;
+        // The world update has removed what the ended game left.
+        KeyHold::release();
         return 0;
     }
     if (const auto* key = event->as<lx::EventKeyboard>()) {
-        if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
+        if (KeyHold::isHolding()) {
+            KeyHold::keep(*key);
+        } else if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
             escape();
+        } else if (key->getKeyboardAction() == lx::KEY_PRESSED &&
+                   currentSettings().bindings.actionOf(key->getKey()) == Action::MUTE) {
+            toggleMute();
         }
         return 1;
     }
@@ -119,16 +129,13 @@ void Score::escape() {
         endGame();
         return;
     }
-    if (!menuListening) {
-        return;
-    }
     lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, quitting.");
     lx::GameManager::getInstance().setGameOver();
 }
 
 void Score::endGame() {
     active = false;
-    menuListening = false;
+    KeyHold::begin();
     score = 0;
     lines = 0;
     lx::WorldManager& world = lx::WorldManager::getInstance();
@@ -141,7 +148,11 @@ void Score::endGame() {
         main->stop();
     }
     // The game just ended stays in the world until the end of this pass.
-    new MainMenu(highScore, MainMenu::Keys::AFTER_FIRST_STEP);
+    new MainMenu(highScore);
+}
+
+void Score::toggleMute() {
+    // Waits for the engine's mute switch.
 }
 
 int Score::draw() {

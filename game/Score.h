@@ -11,8 +11,9 @@ inline constexpr int SCORE_CAP = 1874919423;
 
 // The numbers of the game: points scaled by the level, the best score of the
 // run, the level (raised at fixed score thresholds) and the rows cleared.
-// Draws the score panel while a game runs. Escape is handled here for the
-// whole program: during a game it goes back to the menu, on the menu it quits.
+// Draws the score panel while a game runs. The program-wide keys are handled
+// here: Escape during a game goes back to the menu and on the menu quits;
+// the mute key silences or restores all sound and music, in and out of games.
 class Score : public lx::Object {
 public:
     Score();
@@ -39,6 +40,7 @@ private:
     void start(int startLevel);
     void escape();
     void endGame();
+    void toggleMute();
 
     int score = 0;
     int highScore = 0;
@@ -46,9 +48,5 @@ private:
     int level = 1;
     int lines = 0;
     bool active = false;
-    // False from the end of a game to the next step event: the menu made as
-    // the game ended is not listening yet, and an Escape meant for the game
-    // must not quit the program from under it.
-    bool menuListening = true;
     lx::Alignment alignment = lx::ALIGN_LEFT;
 };
