@@ -3,6 +3,7 @@
 #include "core/FreshState.h"
 #include "core/StopSignals.h"
 #include "display/GraphicsDrivers.h"
+#include "display/SfmlErrorLog.h"
 
 #include <lumivex/core/Clock.h>
 #include <lumivex/core/DataPaths.h>
@@ -41,6 +42,7 @@ int GameManager::startUp() {
     if (isStarted()) {
         return -1;
     }
+    detail::routeSfmlErrorsToLog();
     setStarted(true);
     // The log's place depends on where the game's files were found.
     DataPaths::choose();
@@ -67,6 +69,7 @@ void GameManager::shutDown() {
     ResourceManager::getInstance().shutDown();
     InputManager::getInstance().shutDown();
     DisplayManager::getInstance().shutDown();
+    detail::restoreSfmlErrors();
     LogManager::getInstance().shutDown();
     gameOver = true;
     timeSource->endTimerResolution();
