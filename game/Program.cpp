@@ -15,6 +15,7 @@
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/resources/ResourceManager.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -59,6 +60,22 @@ std::string noWindow() {
     return line.append("the display '").append(display).append("' cannot be reached");
 }
 
+// The player's settings, read once; every line that cannot be used is said
+// on standard error and in the log, and the rest applies.
+void applySettingsFile() {
+    const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const SettingsReading reading = readSettingsFile(path);
+    for (const std::string& message : reading.messages) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        lx::LogManager::getInstance().writeLog("%s", message.c_str());
+    }
+    useSettings(reading.settings);
+    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    resources.setSoundVolume(reading.settings.soundVolume);
+    resources.setMusicVolume(reading.settings.musicVolume);
+    resources.setMuted(reading.settings.muted);
+}
+
 } // namespace
 
 void declareTumbraData() { lx::DataPaths::declareGame("tumbra", DATA_MARKER, TUMBRA_DATA_DIR); }
@@ -77,6 +94,7 @@ bool startTumbra() {
     tileColorsStarted = true;
     // Everything the game shows and plays, loaded once.
     loadAssets();
+    applySettingsFile();
     // The pieces come from rand(); one seed per second of start time.
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 

@@ -152,7 +152,10 @@ void Score::endGame() {
 }
 
 void Score::toggleMute() {
-    // Waits for the engine's mute switch.
+    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    resources.setMuted(!resources.isMuted());
+    lx::LogManager::getInstance().writeLog(resources.isMuted() ? "Score::eventHandler(): Sound muted"
+                                                               : "Score::eventHandler(): Sound on");
 }
 
 int Score::draw() {
