@@ -38,5 +38,7 @@ std::string usageText(const std::string& programName) {
     text.append("A falling-block puzzle game. Started without options, it opens its window and plays.\n");
     text.append("  --help     show this help and exit\n");
     text.append("  --version  show the game's and the engine's versions and exit\n");
+    text.append("Keys, auto-shift timings, volumes, mute and the ghost are read at start from\n");
+    text.append("$XDG_CONFIG_HOME/tumbra/settings.conf (~/.config/tumbra/settings.conf); see tumbra(6).\n");
     return text;
 }
