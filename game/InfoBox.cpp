@@ -13,13 +13,13 @@ namespace {
 constexpr lx::Vector BOX_POSITION{15.0f, 17.0f};
 constexpr const char* EDGE = "___________________";
 constexpr int FIRST_SIDE_ROW = 2;
-constexpr int LAST_SIDE_ROW = 12;
+constexpr int LAST_SIDE_ROW = 13;
 constexpr int SIDE_OFFSET = 10;
 constexpr int FIRST_TEXT_ROW = 3;
 
-constexpr std::array<const char*, 9> CONTROLS{
-    "Left: Move Left", "Right: Move Right", "Down: Fast Drop", "Up: Slam Down", "Space: Hold Piece",
-    "E: Rotate CW",    "Q: Rotate CCW",     "G: Toggle Ghost", "ESC: To Menu",
+constexpr std::array<const char*, 10> CONTROLS{
+    "Left: Move Left", "Right: Move Right", "Down: Fast Drop", "Up: Slam Down",     "Space: Hold Piece",
+    "E: Rotate CW",    "Q: Rotate CCW",     "G: Toggle Ghost", "P: Pause  M: Mute", "ESC: To Menu",
 };
 
 // The game-over text leaves a row free between its two lines.

@@ -2,6 +2,7 @@
 
 #include "GameEvents.h"
 #include "Grid.h"
+#include "KeyHold.h"
 #include "PanelDrawing.h"
 #include "ScoreStore.h"
 #include "Tetronimo.h"
@@ -11,7 +12,6 @@
 #include <lumivex/input/Key.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/world/EventKeyboard.h>
-#include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
 #include <cstdio>
@@ -49,8 +49,7 @@ lx::Music* music(const char* label) { return lx::ResourceManager::getInstance().
 
 } // namespace
 
-MainMenu::MainMenu(int highScoreToShow, Keys listen, const ScoreStore* scoreStore)
-    : listening(listen == Keys::AT_ONCE), scores(scoreStore) {
+MainMenu::MainMenu(int highScoreToShow, const ScoreStore* scoreStore) : scores(scoreStore) {
     setType("MainMenu");
     setSolidness(lx::INTANGIBLE);
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
@@ -67,17 +66,11 @@ MainMenu::MainMenu(int highScoreToShow, Keys listen, const ScoreStore* scoreStor
 }
 
 int MainMenu::eventHandler(const lx::Event* event) {
-    if (event->as<lx::EventStep>() != nullptr) {
-        // The step comes after the world update, which has deleted everything
-        // the last game left.
-        listening = true;
-        return 0;
-    }
     const auto* key = event->as<lx::EventKeyboard>();
     if (key == nullptr) {
         return 0;
     }
-    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !listening) {
+    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !isListening()) {
         return 1;
     }
     if (showingScores) {
@@ -94,6 +87,8 @@ int MainMenu::eventHandler(const lx::Event* event) {
     }
     return 1;
 }
+
+bool MainMenu::isListening() const { return !KeyHold::isHolding(); }
 
 void MainMenu::startGame() {
     gameStarted = true;

@@ -2,10 +2,12 @@
 
 #include "Assets.h"
 #include "InfoBox.h"
+#include "KeyHold.h"
 #include "MainMenu.h"
 #include "PlayerFiles.h"
 #include "Score.h"
 #include "ScoreStore.h"
+#include "Settings.h"
 #include "TileColorManager.h"
 
 #include <lumivex/core/DataPaths.h>
@@ -15,6 +17,7 @@
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/resources/ResourceManager.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -63,6 +66,22 @@ std::string noWindow() {
     return line.append("the display '").append(display).append("' cannot be reached");
 }
 
+// The player's settings, read once; every line that cannot be used is said
+// on standard error and in the log, and the rest applies.
+void applySettingsFile() {
+    const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const SettingsReading reading = readSettingsFile(path);
+    for (const std::string& message : reading.messages) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        lx::LogManager::getInstance().writeLog("%s", message.c_str());
+    }
+    useSettings(reading.settings);
+    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    resources.setSoundVolume(reading.settings.soundVolume);
+    resources.setMusicVolume(reading.settings.musicVolume);
+    resources.setMuted(reading.settings.muted);
+}
+
 } // namespace
 
 void declareTumbraData() { lx::DataPaths::declareGame("tumbra", DATA_MARKER, TUMBRA_DATA_DIR); }
@@ -81,6 +100,7 @@ bool startTumbra() {
     tileColorsStarted = true;
     // Everything the game shows and plays, loaded once.
     loadAssets();
+    applySettingsFile();
     // The pieces come from rand(); one seed per second of start time.
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 
@@ -89,7 +109,7 @@ bool startTumbra() {
     scoreStore->load();
 
     // The objects that live as long as the program; the world owns them.
-    new MainMenu(scoreStore->best(), MainMenu::Keys::AT_ONCE, scoreStore.get());
+    new MainMenu(scoreStore->best(), scoreStore.get());
     new Score(scoreStore.get());
     new InfoBox;
     return true;
@@ -125,5 +145,7 @@ void stopTumbra() {
 
 void resetGameManagers() {
     TileColorManager::getInstance().reset();
+    KeyHold::clear();
+    useSettings(Settings{});
     tileColorsStarted = false;
 }

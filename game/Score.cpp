@@ -1,10 +1,12 @@
 #include "Score.h"
 
 #include "GameEvents.h"
+#include "KeyHold.h"
 #include "MainMenu.h"
 #include "PanelDrawing.h"
 #include "PlayerFiles.h"
 #include "ScoreStore.h"
+#include "Settings.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
@@ -55,6 +57,8 @@ Score::Score(ScoreStore* scoreStore) : scores(scoreStore) {
     if (scores != nullptr) {
         highScore = scores->best();
     }
+    // One score panel per program: no keys wait from an earlier one.
+    KeyHold::clear();
     lx::LogManager::getInstance().writeLog("Score::Score(): Creating score at (%f, %f)",
                                            static_cast<double>(PANEL_POSITION.x),
                                            static_cast<double>(PANEL_POSITION.y));
@@ -79,7 +83,8 @@ int Score::eventHandler(const lx::Event* event) {
         return 1;
     }
     if (event->as<lx::EventStep>() != nullptr) {
-        menuListening = true;
+        // The world update has removed what the ended game left.
+        KeyHold::release();
         if (active && !recorded) {
             ++passesPlayed;
         }
@@ -93,8 +98,13 @@ int Score::eventHandler(const lx::Event* event) {
         return 0;
     }
     if (const auto* key = event->as<lx::EventKeyboard>()) {
-        if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
+        if (KeyHold::isHolding()) {
+            KeyHold::keep(*key);
+        } else if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
             escape();
+        } else if (key->getKeyboardAction() == lx::KEY_PRESSED &&
+                   currentSettings().bindings.actionOf(key->getKey()) == Action::MUTE) {
+            toggleMute();
         }
         return 1;
     }
@@ -158,7 +168,7 @@ void Score::escape() {
         endGame();
         return;
     }
-    if (!menuListening || closeScoreTable()) {
+    if (closeScoreTable()) {
         return;
     }
     lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, quitting.");
@@ -183,7 +193,7 @@ bool Score::closeScoreTable() {
 void Score::endGame() {
     recordGame();
     active = false;
-    menuListening = false;
+    KeyHold::begin();
     score = 0;
     lines = 0;
     lx::WorldManager& world = lx::WorldManager::getInstance();
@@ -196,7 +206,14 @@ void Score::endGame() {
         main->stop();
     }
     // The game just ended stays in the world until the end of this pass.
-    new MainMenu(highScore, MainMenu::Keys::AFTER_FIRST_STEP, scores);
+    new MainMenu(highScore, scores);
+}
+
+void Score::toggleMute() {
+    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    resources.setMuted(!resources.isMuted());
+    lx::LogManager::getInstance().writeLog(resources.isMuted() ? "Score::eventHandler(): Sound muted"
+                                                               : "Score::eventHandler(): Sound on");
 }
 
 int Score::draw() {
