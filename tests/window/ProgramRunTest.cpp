@@ -113,10 +113,10 @@ TEST_F(ProgramRunTest, StopSignalsEndTheGameWithTheFullShutdownAndStatusZero) {
         }
         const std::vector<std::string> expected = {
             "GameManager::run(): Signal " + std::to_string(signalNumber) + " received, ending the game loop.",
-            "TileColor::shutDown()",
-            "GameManager::shutDown()",
             "WorldManager::shutDown(): World manager shutting down",
             "WorldManager::shutDown(): Need to clear 5 items.",
+            "TileColor::shutDown()",
+            "GameManager::shutDown()",
             "ResourceManager::shutDown()",
             "InputManager::shutDown()",
             "DisplayManager::shutDown()",
