@@ -16,6 +16,7 @@
 #include <lumivex/core/Version.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/resources/ResourceManager.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,7 +91,10 @@ bool startTumbra() {
     lx::GameManager& game = lx::GameManager::getInstance();
     const lx::LogManager& log = lx::LogManager::getInstance();
     if (game.startUp() != 0) {
-        log.writeLog("Error starting game manager!");
+        // A start that failed for want of a window has closed the log again.
+        if (log.isStarted()) {
+            log.writeLog("Error starting game manager!");
+        }
         return false;
     }
     log.writeLog("Lumivex Game Engine Version %s", lx::ENGINE_VERSION);
@@ -117,7 +121,7 @@ bool startTumbra() {
 
 std::string whatTumbraCannotPlayWithout() {
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
-    if (display.getWindow() == nullptr) {
+    if (!display.hasWindow()) {
         return noWindow();
     }
     if (!display.hasFont()) {
@@ -135,6 +139,8 @@ std::string whatTumbraCannotPlayWithout() {
 }
 
 void stopTumbra() {
+    // The tiles first: they show the tile colours' sprites, which go next.
+    lx::WorldManager::getInstance().shutDown();
     if (tileColorsStarted) {
         TileColorManager::getInstance().shutDown();
         tileColorsStarted = false;

@@ -108,9 +108,9 @@ TEST_F(KeyBurstWindowTest, EscapeEnterUpBurstsFromAGameLeaveEveryNextGameSound) 
         EXPECT_LE(panels, 1) << "two games at once";
     }
     auto from = messages.begin();
-    for (const char* wanted :
-         {"Score::eventHandler(): ESCAPE pressed, quitting.", "GameManager::shutDown()",
-          "WorldManager::shutDown(): World manager shutting down", "DisplayManager::shutDown()"}) {
+    for (const char* wanted : {"Score::eventHandler(): ESCAPE pressed, quitting.",
+                               "WorldManager::shutDown(): World manager shutting down",
+                               "GameManager::shutDown()", "DisplayManager::shutDown()"}) {
         from = std::find(from, messages.end(), wanted);
         ASSERT_NE(from, messages.end()) << "missing or out of order: " << wanted;
     }

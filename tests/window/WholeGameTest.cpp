@@ -446,9 +446,9 @@ TEST_F(WholeGameTest, StartClearARowTopOutBackToTheMenuAndQuit) {
         messages.push_back(messageOf(line));
     }
     const std::vector<std::string> ending = {"Score::eventHandler(): ESCAPE pressed, quitting.",
+                                             "WorldManager::shutDown(): World manager shutting down",
                                              "TileColor::shutDown()",
                                              "GameManager::shutDown()",
-                                             "WorldManager::shutDown(): World manager shutting down",
                                              "ResourceManager::shutDown()",
                                              "InputManager::shutDown()",
                                              "DisplayManager::shutDown()"};

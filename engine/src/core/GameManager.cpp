@@ -2,6 +2,7 @@
 
 #include "core/FreshState.h"
 #include "core/StopSignals.h"
+#include "display/DisplayHooks.h"
 #include "display/GraphicsDrivers.h"
 #include "display/SfmlErrorLog.h"
 
@@ -44,24 +45,62 @@ int GameManager::startUp() {
     }
     detail::routeSfmlErrorsToLog();
     setStarted(true);
-    // The log's place depends on where the game's files were found.
+    // The log's place depends on where the game's files were found. A log
+    // that cannot be made says why on standard error; the game goes on.
     DataPaths::choose();
-    LogManager::getInstance().startUp();
+    LogManager& log = LogManager::getInstance();
+    log.startUp();
     logDataRoot();
-    DisplayManager::getInstance().startUp();
+    DisplayManager& display = DisplayManager::getInstance();
+    display.startUp();
+    // A test draws into an observer instead, with no window at all.
+    if (!display.hasWindow() && !detail::isWindowOptional()) {
+        return abandonStartUp("no window could be opened", StartStage::DISPLAY);
+    }
     detail::keepGraphicsDriversLoaded();
+    // Without a window (a headless test) the input manager has nothing to
+    // read, which is no reason to stop.
     InputManager::getInstance().startUp();
-    WorldManager::getInstance().startUp();
-    ResourceManager::getInstance().startUp();
+    WorldManager& world = WorldManager::getInstance();
+    world.startUp();
+    if (!world.isStarted()) {
+        return abandonStartUp("the world manager did not start", StartStage::INPUT);
+    }
+    ResourceManager& resources = ResourceManager::getInstance();
+    resources.startUp();
+    if (!resources.isStarted()) {
+        return abandonStartUp("the resource manager did not start", StartStage::WORLD);
+    }
     gameOver = false;
     stepCount = 0;
     timeSource->beginTimerResolution();
     detail::watchStopSignals();
-    LogManager::getInstance().writeLog("GameManager::startUp(): Lumivex version %s", ENGINE_VERSION);
+    log.writeLog("GameManager::startUp(): Lumivex version %s", ENGINE_VERSION);
     return 0;
 }
 
+int GameManager::abandonStartUp(const char* reason, StartStage reached) {
+    // What was started, in reverse order, and the log last, its last line
+    // the reason.
+    if (reached >= StartStage::WORLD) {
+        WorldManager::getInstance().shutDown();
+    }
+    if (reached >= StartStage::INPUT) {
+        InputManager::getInstance().shutDown();
+    }
+    DisplayManager::getInstance().shutDown();
+    LogManager& log = LogManager::getInstance();
+    log.writeLog("GameManager::startUp(): Cannot start: %s.", reason);
+    log.shutDown();
+    gameOver = true;
+    setStarted(false);
+    return -1;
+}
+
 void GameManager::shutDown() {
+    if (!isStarted()) {
+        return;
+    }
     LogManager::getInstance().writeLog("GameManager::shutDown()");
     // The world first: the objects it deletes may still read the sprites
     // that the resource manager is about to free.
@@ -101,6 +140,9 @@ void GameManager::runPass() {
     world.draw();
     DisplayManager::getInstance().swapBuffers();
     sendStepEvent();
+    // Whatever a full world refused during the pass never joined it: the
+    // engine, not its maker, deletes it.
+    world.deleteRefused();
 }
 
 int GameManager::runPasses(int count) {
