@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Fuzzes one reader for a while, the sprite loader unless named:
-#   fuzz/run-fuzz.sh <build-dir> <seconds> [sprite_loader | replay_reader]
+#   fuzz/run-fuzz.sh <build-dir> <seconds> [sprite_loader | replay_reader | score_table]
 # The build folder must have been configured with clang and -DLX_FUZZ=ON. The
-# seeds (the test fixtures and the game's sprites, or the replays in
-# fuzz/seeds/replays) are copied into a scratch corpus outside the repo.
+# seeds (the test fixtures and the game's sprites, the replays in
+# fuzz/seeds/replays, or the score tables in tests/fixtures/scores) are
+# copied into a scratch corpus outside the repo.
 # Exits non-zero when libFuzzer finds a crash, a sanitizer report, a leak or
 # a hang; the input that did it is kept and named.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
-    echo "usage: $0 <build-dir> [seconds] [sprite_loader | replay_reader]" >&2
+    echo "usage: $0 <build-dir> [seconds] [sprite_loader | replay_reader | score_table]" >&2
     exit 2
 fi
 build="$(cd "$1" && pwd)"
@@ -26,6 +27,11 @@ case "$target" in
         title="the replay reader"
         dictionary="$root/fuzz/replay.dict"
         seeds=("$root"/fuzz/seeds/replays/*)
+        ;;
+    score_table)
+        title="the score table reader"
+        dictionary="$root/fuzz/scores.dict"
+        seeds=("$root"/tests/fixtures/scores/*.tsv)
         ;;
     *)
         echo "error: no fuzz target '$target'" >&2

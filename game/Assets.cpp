@@ -16,7 +16,7 @@ struct Asset {
 
 // Load order fixes each asset's slot in its table and the order of its lines
 // in the log.
-constexpr std::array<Asset, 15> CATALOGUE{{
+constexpr std::array<Asset, 19> CATALOGUE{{
     {AssetKind::SPRITE, "tile", "sprites/tile-spr.txt"},
     {AssetKind::SPRITE, "grid", "sprites/grid-spr.txt"},
     {AssetKind::SPRITE, "title-lx", "sprites/title-lx-spr.txt"},
@@ -29,6 +29,10 @@ constexpr std::array<Asset, 15> CATALOGUE{{
     {AssetKind::SOUND, "place_1", "sounds/tumbra_place-1.wav"},
     {AssetKind::SOUND, "place_2", "sounds/tumbra_place-2.wav"},
     {AssetKind::SOUND, "place_3", "sounds/tumbra_place-3.wav"},
+    {AssetKind::SOUND, "nudge_1", "sounds/tumbra_nudge-1.wav"},
+    {AssetKind::SOUND, "nudge_2", "sounds/tumbra_nudge-2.wav"},
+    {AssetKind::SOUND, "rotate_1", "sounds/tumbra_rotate-1.wav"},
+    {AssetKind::SOUND, "rotate_2", "sounds/tumbra_rotate-2.wav"},
     {AssetKind::MUSIC, "tumbra_music_main", "sounds/tumbra_music_2.wav"},
     {AssetKind::MUSIC, "tumbra_music_title", "sounds/tumbra_music_title.wav"},
     {AssetKind::MUSIC, "tumbra_music_gameover", "sounds/tumbra_music_gameover.wav"},

@@ -129,6 +129,8 @@ std::string usageText(const std::string& programName, bool withReplays) {
         text.append("  --verify       with --replay: play it without a window, print its end, and exit\n");
         text.append("                 0 when it matches the recorded end, 1 when not, 2 for a bad file\n");
     }
+    text.append("Keys, auto-shift timings, volumes, mute and the ghost are read at start from\n");
+    text.append("$XDG_CONFIG_HOME/tumbra/settings.conf (~/.config/tumbra/settings.conf); see tumbra(6).\n");
     return text;
 }
 

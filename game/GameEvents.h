@@ -18,6 +18,7 @@ inline constexpr const char* LEVEL_EVENT = "level";
 inline constexpr const char* START_EVENT = "start";
 inline constexpr const char* LOSE_EVENT = "lose";
 inline constexpr const char* END_EVENT = "end";
+inline constexpr const char* SCORE_ENTERED_EVENT = "score_entered";
 
 // A row event whose lineY is this names no row.
 inline constexpr float NO_LINE = -1.0f;
@@ -115,4 +116,20 @@ class EventEnd : public lx::Event {
 public:
     static constexpr const char* TYPE = END_EVENT;
     EventEnd() { setType(END_EVENT); }
+};
+
+// The game just ended entered the best-ten table: its rank from 1, and how
+// many entries the table holds now.
+class EventScoreEntered : public lx::Event {
+public:
+    static constexpr const char* TYPE = SCORE_ENTERED_EVENT;
+    EventScoreEntered(int rankInTable, int tableSize) : rank(rankInTable), entries(tableSize) {
+        setType(SCORE_ENTERED_EVENT);
+    }
+    int getRank() const { return rank; }
+    int getEntries() const { return entries; }
+
+private:
+    int rank;
+    int entries;
 };

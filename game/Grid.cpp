@@ -77,10 +77,8 @@ int Grid::cellType(int column, int row) const {
 }
 
 int Grid::eventHandler(const lx::Event* event) {
-    if (const auto* key = event->as<lx::EventKeyboard>()) {
-        if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::P) {
-            printHelp();
-        }
+    // P pauses the game now; the dump stays for tests and debugging sessions.
+    if (event->as<lx::EventKeyboard>() != nullptr) {
         return 1;
     }
     if (const auto* placed = event->as<EventTetronimoPlaced>()) {

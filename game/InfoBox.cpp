@@ -6,24 +6,33 @@
 #include <lumivex/core/LogManager.h>
 
 #include <array>
+#include <string>
 
 namespace {
 
 constexpr lx::Vector BOX_POSITION{15.0f, 17.0f};
 constexpr const char* EDGE = "___________________";
 constexpr int FIRST_SIDE_ROW = 2;
-constexpr int LAST_SIDE_ROW = 12;
+constexpr int LAST_SIDE_ROW = 13;
 constexpr int SIDE_OFFSET = 10;
 constexpr int FIRST_TEXT_ROW = 3;
 
-constexpr std::array<const char*, 9> CONTROLS{
-    "Left: Move Left", "Right: Move Right", "Down: Fast Drop", "Up: Slam Down", "Space: Hold Piece",
-    "E: Rotate CW",    "Q: Rotate CCW",     "G: Toggle Ghost", "ESC: To Menu",
+constexpr std::array<const char*, 10> CONTROLS{
+    "Left: Move Left", "Right: Move Right", "Down: Fast Drop", "Up: Slam Down",     "Space: Hold Piece",
+    "E: Rotate CW",    "Q: Rotate CCW",     "G: Toggle Ghost", "P: Pause  M: Mute", "ESC: To Menu",
 };
 
 // The game-over text leaves a row free between its two lines.
 constexpr const char* GAME_OVER_TEXT = "GAME OVER!!";
 constexpr const char* GAME_OVER_HINT = "Press ESC to Exit";
+constexpr int RANK_ROW = FIRST_TEXT_ROW + 4;
+
+std::string rankTextOf(const EventScoreEntered& entered) {
+    if (entered.getRank() == 1) {
+        return "New best score!";
+    }
+    return "Rank " + std::to_string(entered.getRank()) + " of " + std::to_string(entered.getEntries());
+}
 
 } // namespace
 
@@ -40,6 +49,11 @@ InfoBox::InfoBox() {
 int InfoBox::eventHandler(const lx::Event* event) {
     if (event->as<EventStart>() != nullptr) {
         visible = true;
+        rankText.clear();
+        return 1;
+    }
+    if (const auto* entered = event->as<EventScoreEntered>()) {
+        rankText = rankTextOf(*entered);
         return 1;
     }
     if (event->as<EventLose>() != nullptr) {
@@ -49,6 +63,7 @@ int InfoBox::eventHandler(const lx::Event* event) {
     if (event->as<EventEnd>() != nullptr) {
         visible = false;
         gameLost = false;
+        rankText.clear();
         return 1;
     }
     return 0;
@@ -63,6 +78,9 @@ int InfoBox::draw() {
     if (gameLost) {
         drawText(at + lx::Vector(0, FIRST_TEXT_ROW), GAME_OVER_TEXT, alignment, color);
         drawText(at + lx::Vector(0, FIRST_TEXT_ROW + 2), GAME_OVER_HINT, alignment, color);
+        if (!rankText.empty()) {
+            drawText(at + lx::Vector(0, RANK_ROW), rankText, alignment, color);
+        }
     } else {
         for (std::size_t i = 0; i < CONTROLS.size(); ++i) {
             drawText(at + lx::Vector(0, static_cast<float>(FIRST_TEXT_ROW + static_cast<int>(i))),

@@ -4,8 +4,11 @@
 #include <lumivex/display/Color.h>
 #include <lumivex/world/Object.h>
 
+#include <string>
+
 // The green box under the score panel: the controls while a game runs,
-// "GAME OVER!!" once it is lost, nothing between games.
+// "GAME OVER!!" once it is lost (with the game's place in the best-ten table
+// when it entered it), nothing between games.
 class InfoBox : public lx::Object {
 public:
     InfoBox();
@@ -15,6 +18,8 @@ public:
 
     bool isVisible() const { return visible; }
     bool isGameLost() const { return gameLost; }
+    // "New best score!", "Rank 4 of 10", or "" when the game did not enter.
+    const std::string& getRankText() const { return rankText; }
 
 protected:
     ~InfoBox() override = default;
@@ -26,4 +31,5 @@ private:
     bool visible = false;
     bool gameLost = false;
     lx::Alignment alignment = lx::ALIGN_CENTER;
+    std::string rankText;
 };

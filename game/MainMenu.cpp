@@ -2,8 +2,10 @@
 
 #include "GameEvents.h"
 #include "Grid.h"
+#include "KeyHold.h"
 #include "PanelDrawing.h"
 #include "Recording.h"
+#include "ScoreStore.h"
 #include "Tetronimo.h"
 #include "TitleBanner.h"
 
@@ -11,9 +13,9 @@
 #include <lumivex/input/Key.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/world/EventKeyboard.h>
-#include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -29,11 +31,26 @@ int levelOfDigit(lx::Key key) {
     return key == lx::NUM0 ? HIGHEST_LEVEL : 0;
 }
 
+// The score table's rows, centred where the banners stand.
+constexpr float SCORES_TOP_ROW = 4;
+constexpr const char* SCORES_TITLE = "BEST SCORES";
+constexpr const char* SCORES_HEADINGS = "Rank      Score   Lines  Level  Date      ";
+constexpr const char* NO_SCORES = "No scores yet";
+constexpr const char* SCORES_HINT = "Press any key";
+
+// One row of the table, under its headings.
+std::string scoreRow(int rank, const ScoreEntry& entry) {
+    char row[64];
+    std::snprintf(row, sizeof row, "%4d %10d %7d %6d  %.10s", rank, entry.score, entry.lines, entry.level,
+                  entry.ended.c_str());
+    return row;
+}
+
 lx::Music* music(const char* label) { return lx::ResourceManager::getInstance().getMusic(label); }
 
 } // namespace
 
-MainMenu::MainMenu(int highScoreToShow, Keys listen) : listening(listen == Keys::AT_ONCE) {
+MainMenu::MainMenu(int highScoreToShow, const ScoreStore* scoreStore) : scores(scoreStore) {
     setType("MainMenu");
     setSolidness(lx::INTANGIBLE);
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
@@ -50,26 +67,29 @@ MainMenu::MainMenu(int highScoreToShow, Keys listen) : listening(listen == Keys:
 }
 
 int MainMenu::eventHandler(const lx::Event* event) {
-    if (event->as<lx::EventStep>() != nullptr) {
-        // The step comes after the world update, which has deleted everything
-        // the last game left.
-        listening = true;
-        return 0;
-    }
     const auto* key = event->as<lx::EventKeyboard>();
     if (key == nullptr) {
         return 0;
     }
-    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !listening) {
+    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !isListening()) {
         return 1;
     }
-    if (key->getKey() == lx::ENTER) {
+    if (showingScores) {
+        // Escape is the score panel's: it closes the table instead of quitting.
+        if (key->getKey() != lx::ESCAPE) {
+            showScores(false);
+        }
+    } else if (key->getKey() == lx::H) {
+        showScores(true);
+    } else if (key->getKey() == lx::ENTER) {
         startGame();
     } else if (const int level = levelOfDigit(key->getKey()); level != 0) {
         startLevel = level;
     }
     return 1;
 }
+
+bool MainMenu::isListening() const { return !KeyHold::isHolding(); }
 
 void MainMenu::startGame() {
     gameStarted = true;
@@ -86,7 +106,35 @@ void MainMenu::startGame() {
     world.scheduleDeletion(this);
 }
 
+void MainMenu::showScores(bool show) {
+    showingScores = show;
+    titleTumbra->setHidden(show);
+    titleLX->setHidden(show);
+}
+
+void MainMenu::drawScores() const {
+    const float centre = static_cast<float>(lx::DisplayManager::getInstance().getHorizontalChars()) * 0.5f;
+    float row = SCORES_TOP_ROW;
+    drawText(lx::Vector(centre, row), SCORES_TITLE, lx::ALIGN_CENTER, lx::YELLOW);
+    row += 2;
+    if (scores == nullptr || scores->entries().empty()) {
+        drawText(lx::Vector(centre, row), NO_SCORES, lx::ALIGN_CENTER, lx::GRAY);
+    } else {
+        drawText(lx::Vector(centre, row), SCORES_HEADINGS, lx::ALIGN_CENTER, lx::GRAY);
+        int rank = 0;
+        for (const ScoreEntry& entry : scores->entries()) {
+            ++rank;
+            drawText(lx::Vector(centre, row + static_cast<float>(rank)), scoreRow(rank, entry),
+                     lx::ALIGN_CENTER, lx::WHITE);
+        }
+    }
+    drawText(lx::Vector(centre, SCORES_TOP_ROW + 15), SCORES_HINT, lx::ALIGN_CENTER, lx::GRAY);
+}
+
 int MainMenu::draw() {
+    if (showingScores) {
+        drawScores();
+    }
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
     const float centre = static_cast<float>(display.getHorizontalChars()) * 0.5f;
     const auto rows = static_cast<float>(display.getVerticalChars());

@@ -3,9 +3,13 @@
 #include "Assets.h"
 #include "GameStart.h"
 #include "InfoBox.h"
+#include "KeyHold.h"
 #include "MainMenu.h"
+#include "PlayerFiles.h"
 #include "Recording.h"
 #include "Score.h"
+#include "ScoreStore.h"
+#include "Settings.h"
 #include "TileColorManager.h"
 
 #include <lumivex/core/DataPaths.h>
@@ -14,13 +18,19 @@
 #include <lumivex/core/Version.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/resources/ResourceManager.h>
+#include <lumivex/world/WorldManager.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 namespace {
 
 bool tileColorsStarted = false;
+// The best-ten table of the run; the menu and the score panel point at it
+// until the world has deleted them.
+std::unique_ptr<ScoreStore> scoreStore;
 
 // The file whose presence marks a folder as the game's data folder.
 constexpr const char* DATA_MARKER = "sprites/tile-spr.txt";
@@ -59,6 +69,22 @@ std::string noWindow() {
     return line.append("the display '").append(display).append("' cannot be reached");
 }
 
+// The player's settings, read once; every line that cannot be used is said
+// on standard error and in the log, and the rest applies.
+void applySettingsFile() {
+    const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const SettingsReading reading = readSettingsFile(path);
+    for (const std::string& message : reading.messages) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        lx::LogManager::getInstance().writeLog("%s", message.c_str());
+    }
+    useSettings(reading.settings);
+    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    resources.setSoundVolume(reading.settings.soundVolume);
+    resources.setMusicVolume(reading.settings.musicVolume);
+    resources.setMuted(reading.settings.muted);
+}
+
 } // namespace
 
 void declareTumbraData() { lx::DataPaths::declareGame("tumbra", DATA_MARKER, TUMBRA_DATA_DIR); }
@@ -68,7 +94,10 @@ bool startTumbra(StartFor purpose) {
     const lx::LogManager& log = lx::LogManager::getInstance();
     const bool checking = purpose == StartFor::CHECKING;
     if ((checking ? game.startUpWithoutWindow() : game.startUp()) != 0) {
-        log.writeLog("Error starting game manager!");
+        // A start that failed for want of a window has closed the log again.
+        if (log.isStarted()) {
+            log.writeLog("Error starting game manager!");
+        }
         return false;
     }
     log.writeLog("Lumivex Game Engine Version %s", lx::ENGINE_VERSION);
@@ -78,23 +107,35 @@ bool startTumbra(StartFor purpose) {
     tileColorsStarted = true;
     // Everything the game shows and plays, loaded once.
     loadAssets(checking ? AssetsFor::CHECKING : AssetsFor::PLAYING);
+    // A check hears nothing and plays with the recorded settings alone.
+    if (!checking) {
+        applySettingsFile();
+    }
+    if (purpose != StartFor::PLAYING) {
+        // A recorded game enters no scores table.
+        new Score(nullptr);
+        new InfoBox;
+        return true;
+    }
+    // The pieces come from rand(), reseeded for each game; the first seed is
+    // the start time.
+    seedGames(static_cast<std::uint32_t>(std::time(nullptr)));
+
+    // The scores of earlier runs, with their problems said once.
+    scoreStore = std::make_unique<ScoreStore>(PlayerFiles::dataFolder());
+    scoreStore->load();
+    startRecordingGames(scoreStore.get());
 
     // The objects that live as long as the program; the world owns them.
-    if (purpose == StartFor::PLAYING) {
-        // The pieces come from rand(), reseeded for each game; the first seed
-        // is the start time.
-        seedGames(static_cast<std::uint32_t>(std::time(nullptr)));
-        startRecordingGames();
-        new MainMenu(0);
-    }
-    new Score;
+    new MainMenu(scoreStore->best(), scoreStore.get());
+    new Score(scoreStore.get());
     new InfoBox;
     return true;
 }
 
 std::string whatTumbraCannotPlayWithout() {
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
-    if (display.getWindow() == nullptr) {
+    if (!display.hasWindow()) {
         return noWindow();
     }
     if (!display.hasFont()) {
@@ -112,16 +153,21 @@ std::string whatTumbraCannotPlayWithout() {
 }
 
 void stopTumbra() {
+    // The tiles first: they show the tile colours' sprites, which go next.
+    lx::WorldManager::getInstance().shutDown();
     if (tileColorsStarted) {
         TileColorManager::getInstance().shutDown();
         tileColorsStarted = false;
     }
     lx::GameManager::getInstance().shutDown();
     stopRecordingGames();
+    scoreStore.reset();
 }
 
 void resetGameManagers() {
     TileColorManager::getInstance().reset();
     stopRecordingGames();
+    KeyHold::clear();
+    useSettings(Settings{});
     tileColorsStarted = false;
 }

@@ -7,7 +7,7 @@
 
 // Tells the engine the game's name and how to know its data folder, before
 // startTumbra: the working directory when it holds the game's files, else
-// the installed copy's.
+// the folder holding the program (a build folder), else the installed copy's.
 void declareTumbraData();
 
 // What the program starts for: a player's games, a replay in the window, or
@@ -17,7 +17,7 @@ enum class StartFor { PLAYING, WATCHING, CHECKING };
 // Starts the engine, the tile colours and the assets and creates the score
 // panel and the info box; to play, also seeds the games, records them and
 // creates the menu. False when the engine could not start (nothing of the
-// game was made).
+// game was made, and nothing of the engine is left running).
 bool startTumbra(StartFor purpose = StartFor::PLAYING);
 
 // After startTumbra: "" when the game can be played, else one line that
@@ -25,8 +25,8 @@ bool startTumbra(StartFor purpose = StartFor::PLAYING);
 // where the game looked. Missing banners, sounds and music only degrade.
 std::string whatTumbraCannotPlayWithout();
 
-// Shuts down the tile colours (when they were started) and then the engine,
-// which deletes every object still in the world.
+// Deletes every object still in the world, then shuts down the tile colours
+// (when they were started), whose sprites the tiles showed, and the engine.
 void stopTumbra();
 
 // Brings the game's own managers back to their state in a fresh process; a

@@ -2,6 +2,7 @@
 
 #include "GameStart.h"
 #include "GameTally.h"
+#include "Settings.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
@@ -60,6 +61,13 @@ void ReplayPlayer::passStarts() {
 void ReplayPlayer::startGame() {
     lx::LogManager::getInstance().writeLog(
         "ReplayPlayer::passStarts(): Playing a game of seed %u at level %d", replay.seed, replay.startLevel);
+    // The recorded settings, and the default bindings the keys are written in.
+    Settings settings = currentSettings();
+    settings.bindings = Bindings();
+    settings.dasMs = replay.dasMs;
+    settings.arrMs = replay.arrMs;
+    settings.ghost = replay.ghost;
+    useSettings(settings);
     beginGame(replay.startLevel, replay.seed);
     tally = new GameTally(replay.startLevel, [this](const ReplayEnd& numbers) { gameLost(numbers); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bindings.h"
 #include "ReplayFormat.h"
 
 #include <lumivex/input/InputSource.h>
@@ -19,6 +20,11 @@ struct PlaySettings {
 // focus events of every pass from the one that starts it to its end, and the
 // end. Installed as the input manager's observer for the whole run; a game
 // is recorded only when it is started through it.
+//
+// Keys are written as the default bindings name their actions, so that a
+// replay plays the same with any player's bindings: a player's rotate key
+// "x" is written "e", and a default key the player has unbound (which does
+// nothing in their game) is left out.
 class ReplayRecorder : public lx::InputObserver {
 public:
     // Called with each finished game's replay.
@@ -28,20 +34,30 @@ public:
 
     // Starts recording a game that starts now, in the delivery of the event
     // that started it: that event and those before it in the pass were the
-    // menu's. Makes the tally that will end it.
-    void gameStarts(std::uint32_t seed, int startLevel, const PlaySettings& settings);
+    // menu's. `keys` are the player's bindings. Makes the tally that will
+    // end it.
+    void gameStarts(std::uint32_t seed, int startLevel, const PlaySettings& settings, const Bindings& keys);
     bool isRecording() const { return recording; }
 
     void inputDelivered(const lx::InputEvent& event) override;
+    void passInputTaken() override { inputTaken = true; }
     void passEnded() override;
 
 private:
     void gameEnds(const ReplayEnd& numbers);
     void keepPassEvents();
+    // The key as the default bindings name it; NO_KEY when it does nothing.
+    lx::Key writtenKey(lx::Key key) const;
 
     Finished onFinished;
     Replay replay;
+    Bindings playerKeys;
     bool recording = false;
     int pass = 1;
     std::vector<ReplayEvent> passEvents;
+    // Between the pass's input and its end the world has moved already: a
+    // game started there (by keys an ended game kept for the step) plays
+    // its first pass in the next one.
+    bool inputTaken = false;
+    bool startsNextPass = false;
 };

@@ -1,6 +1,6 @@
 #include "ReplayStore.h"
 
-#include "ReplayFiles.h"
+#include "PlayerFiles.h"
 
 #include <lumivex/core/LogManager.h>
 
@@ -52,7 +52,7 @@ bool inTable(const ReplayStore::KeptGame& game, const std::vector<ReplayStore::K
 ReplayStore::ReplayStore(std::string replayFolder) : folder(std::move(replayFolder)) {}
 
 std::string ReplayStore::defaultFolder() {
-    const std::string data = ReplayFiles::dataFolder();
+    const std::string data = PlayerFiles::dataFolder();
     return data.empty() ? std::string() : data + "/replays";
 }
 
@@ -61,12 +61,12 @@ std::string ReplayStore::save(const Replay& replay, const std::string& ended,
     if (!saving()) {
         return {};
     }
-    if (const std::string why = ReplayFiles::makeFolder(folder); !why.empty()) {
+    if (const std::string why = PlayerFiles::makeFolder(folder); !why.empty()) {
         cannotSave(why);
         return {};
     }
     const std::string path = folder + "/" + freeName(ended, replay.end.score);
-    if (const std::string why = ReplayFiles::writeWhole(path, serialiseReplay(replay)); !why.empty()) {
+    if (const std::string why = PlayerFiles::writeWhole(path, serialiseReplay(replay)); !why.empty()) {
         cannotSave(why);
         return {};
     }

@@ -1,8 +1,12 @@
 #include "Score.h"
 
 #include "GameEvents.h"
+#include "KeyHold.h"
 #include "MainMenu.h"
 #include "PanelDrawing.h"
+#include "PlayerFiles.h"
+#include "ScoreStore.h"
+#include "Settings.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
@@ -12,6 +16,7 @@
 #include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -43,12 +48,17 @@ constexpr std::array<Threshold, 9> LEVEL_THRESHOLDS{{
 
 } // namespace
 
-Score::Score() {
+Score::Score(ScoreStore* scoreStore) : scores(scoreStore) {
     setType("Score");
     setPosition(PANEL_POSITION);
     setSolidness(lx::INTANGIBLE);
     setLevel(1);
     setAltitude(3);
+    if (scores != nullptr) {
+        highScore = scores->best();
+    }
+    // One score panel per program: no keys wait from an earlier one.
+    KeyHold::clear();
     lx::LogManager::getInstance().writeLog("Score::Score(): Creating score at (%f, %f)",
                                            static_cast<double>(PANEL_POSITION.x),
                                            static_cast<double>(PANEL_POSITION.y));
@@ -73,12 +83,28 @@ int Score::eventHandler(const lx::Event* event) {
         return 1;
     }
     if (event->as<lx::EventStep>() != nullptr) {
-        menuListening = true;
+        // The world update has removed what the ended game left.
+        KeyHold::release();
+        if (active && !recorded) {
+            ++passesPlayed;
+        }
+        return 0;
+    }
+    if (event->as<EventLose>() != nullptr) {
+        // A top-out; the lose that Escape sends comes after the game is entered.
+        if (active) {
+            recordGame();
+        }
         return 0;
     }
     if (const auto* key = event->as<lx::EventKeyboard>()) {
-        if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
+        if (KeyHold::isHolding()) {
+            KeyHold::keep(*key);
+        } else if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
             escape();
+        } else if (key->getKeyboardAction() == lx::KEY_PRESSED &&
+                   currentSettings().bindings.actionOf(key->getKey()) == Action::MUTE) {
+            toggleMute();
         }
         return 1;
     }
@@ -107,11 +133,34 @@ void Score::raiseLevelAtThresholds() {
     }
 }
 
-void Score::start(int startLevel) {
-    setLevel(startLevel);
+void Score::start(int chosenLevel) {
+    setLevel(chosenLevel);
     score = 0;
     lines = 0;
     active = true;
+    startLevel = level;
+    passesPlayed = 0;
+    recorded = false;
+}
+
+void Score::recordGame() {
+    if (recorded || scores == nullptr) {
+        return;
+    }
+    recorded = true;
+    const int milliseconds = lx::GameManager::getInstance().getFrameTime();
+    const ScoreEntry game{score,
+                          lines,
+                          level,
+                          startLevel,
+                          PlayerFiles::utcNow(),
+                          static_cast<int>(static_cast<long long>(passesPlayed) * milliseconds / 1000)};
+    const int rank = scores->record(game);
+    highScore = std::max(highScore, scores->best());
+    if (rank > 0) {
+        const EventScoreEntered entered(rank, static_cast<int>(scores->entries().size()));
+        lx::WorldManager::getInstance().sendEvent(&entered);
+    }
 }
 
 void Score::escape() {
@@ -119,16 +168,32 @@ void Score::escape() {
         endGame();
         return;
     }
-    if (!menuListening) {
+    if (closeScoreTable()) {
         return;
     }
     lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, quitting.");
     lx::GameManager::getInstance().setGameOver();
 }
 
+bool Score::closeScoreTable() {
+    const lx::ObjectList objects = lx::WorldManager::getInstance().copyObjects();
+    for (int i = 0; i < objects.getCount(); ++i) {
+        if (objects.at(i)->getType() != "MainMenu") {
+            continue;
+        }
+        auto* menu = static_cast<MainMenu*>(objects.at(i));
+        if (menu->isShowingScores()) {
+            menu->showScores(false);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Score::endGame() {
+    recordGame();
     active = false;
-    menuListening = false;
+    KeyHold::begin();
     score = 0;
     lines = 0;
     lx::WorldManager& world = lx::WorldManager::getInstance();
@@ -141,7 +206,14 @@ void Score::endGame() {
         main->stop();
     }
     // The game just ended stays in the world until the end of this pass.
-    new MainMenu(highScore, MainMenu::Keys::AFTER_FIRST_STEP);
+    new MainMenu(highScore, scores);
+}
+
+void Score::toggleMute() {
+    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    resources.setMuted(!resources.isMuted());
+    lx::LogManager::getInstance().writeLog(resources.isMuted() ? "Score::eventHandler(): Sound muted"
+                                                               : "Score::eventHandler(): Sound on");
 }
 
 int Score::draw() {

@@ -5,17 +5,22 @@
 #include <lumivex/world/Object.h>
 
 class EventScore;
+class ScoreStore;
 
 // The largest number the score panel shows; larger ones are held there.
 inline constexpr int SCORE_CAP = 1874919423;
 
 // The numbers of the game: points scaled by the level, the best score of the
 // run, the level (raised at fixed score thresholds) and the rows cleared.
-// Draws the score panel while a game runs. Escape is handled here for the
-// whole program: during a game it goes back to the menu, on the menu it quits.
+// Draws the score panel while a game runs. The program-wide keys are handled
+// here: Escape during a game goes back to the menu and on the menu quits; the
+// mute key silences or restores all sound and music, in and out of games.
+// With a score store, each game is entered in the best-ten table as it ends
+// (by a top-out or by Escape), and the high score is the table's best.
 class Score : public lx::Object {
 public:
-    Score();
+    // `scores`, when given, outlives the object.
+    explicit Score(ScoreStore* scores = nullptr);
 
     int eventHandler(const lx::Event* event) override;
     int draw() override;
@@ -36,9 +41,14 @@ protected:
 private:
     void addPlacement(const EventScore& placement);
     void raiseLevelAtThresholds();
-    void start(int startLevel);
+    void start(int chosenLevel);
     void escape();
+    // Escape on the menu first closes the score table the menu shows.
+    bool closeScoreTable();
     void endGame();
+    // Enters the game that has just ended in the table, once per game.
+    void recordGame();
+    void toggleMute();
 
     int score = 0;
     int highScore = 0;
@@ -46,9 +56,10 @@ private:
     int level = 1;
     int lines = 0;
     bool active = false;
-    // False from the end of a game to the next step event: the menu made as
-    // the game ended is not listening yet, and an Escape meant for the game
-    // must not quit the program from under it.
-    bool menuListening = true;
     lx::Alignment alignment = lx::ALIGN_LEFT;
+    ScoreStore* scores = nullptr;
+    int startLevel = 1;
+    // The game's length in passes of the loop, until it ends.
+    int passesPlayed = 0;
+    bool recorded = false;
 };

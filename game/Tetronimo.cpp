@@ -3,17 +3,23 @@
 #include "GameEvents.h"
 #include "Grid.h"
 #include "HeldPiece.h"
+#include "PauseCover.h"
 #include "Queue.h"
+#include "Settings.h"
 #include "Tile.h"
 
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
+#include <lumivex/input/InputManager.h>
+#include <lumivex/input/KeyNames.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/resources/Sprite.h>
+#include <lumivex/world/EventFocus.h>
 #include <lumivex/world/EventKeyboard.h>
 #include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -31,13 +37,20 @@ lx::Vector cellOffset(lx::Vector offset) { return {2.0f * offset.x, offset.y}; }
 
 const lx::LogManager& log() { return lx::LogManager::getInstance(); }
 
+Controls controlsInForce() {
+    const Settings& settings = currentSettings();
+    return {settings.bindings, Controls::passesOf(settings.dasMs), Controls::passesOf(settings.arrMs)};
+}
+
+lx::Music* gameMusic() { return lx::ResourceManager::getInstance().getMusic("tumbra_music_main"); }
+
 } // namespace
 
 lx::Vector Tetronimo::spawnPoint() {
     return {static_cast<float>(lx::DisplayManager::getInstance().getHorizontalChars()) * 0.5f + 1.0f, 0.5f};
 }
 
-Tetronimo::Tetronimo() {
+Tetronimo::Tetronimo() : controls(controlsInForce()) {
     setType("Tetronimo");
     setSolidness(lx::INTANGIBLE);
     setPosition(spawnPoint());
@@ -65,7 +78,7 @@ Tetronimo::Tetronimo() {
     }
     // The ghost waits for the first move: the grid does not exist yet.
     ghostTiles.fill(nullptr);
-    ghostOn = true;
+    ghostOn = currentSettings().ghost;
 }
 
 Tile* Tetronimo::spawnTile(int slot, int pieceType) const {
@@ -83,8 +96,19 @@ int Tetronimo::eventHandler(const lx::Event* event) {
         return 1;
     }
     if (event->as<lx::EventStep>() != nullptr) {
-        gravityStep();
+        if (!paused) {
+            followSoftDropKey();
+            gravityStep();
+            autoShift();
+        }
         return 0;
+    }
+    // A game left alone goes on no further.
+    if (const auto* focus = event->as<lx::EventFocus>()) {
+        if (focus->isLost()) {
+            pause();
+        }
+        return 1;
     }
     if (const auto* levelEvent = event->as<EventLevel>()) {
         level = levelEvent->getLevel();
@@ -118,6 +142,10 @@ void Tetronimo::leave() {
             ghostTiles[slot] = nullptr;
         }
     }
+    if (cover != nullptr) {
+        world.scheduleDeletion(cover);
+        cover = nullptr;
+    }
     world.scheduleDeletion(this);
     // Its tiles stay in the world until the next update; nothing may touch
     // them or the grid's table from here on.
@@ -126,26 +154,88 @@ void Tetronimo::leave() {
 }
 
 void Tetronimo::kbd(const lx::EventKeyboard& key) {
-    if (key.getKeyboardAction() == lx::KEY_PRESSED) {
-        switch (key.getKey()) {
-            case lx::LEFT_ARROW: moveLeft(); break;
-            case lx::RIGHT_ARROW: moveRight(); break;
-            case lx::DOWN_ARROW:
-                dropSpeed = SOFT_DROP_SPEED;
-                log().writeLog("Tetronimo::kbd(): Fast drop activated");
-                break;
-            case lx::UP_ARROW: slam(); break;
-            case lx::SPACE: hold(); break;
-            case lx::E: log().writeLog("CLOCKWISE ROTATION:  KICK VALUE %i\n", rotate(1)); break;
-            case lx::Q: log().writeLog("COUNTERCLOCKWISE ROTATION:  KICK VALUE %i\n", rotate(-1)); break;
-            case lx::G: toggleGhost(); break;
-            default: break;
+    if (key.getKeyboardAction() == lx::KEY_RELEASED) {
+        controls.release(key.getKey());
+        return;
+    }
+    if (const std::optional<Command> command = controls.press(key.getKey())) {
+        carryOut(*command);
+    }
+}
+
+void Tetronimo::carryOut(const Command& command) {
+    if (paused) {
+        if (command.action == Action::PAUSE) {
+            resume();
         }
+        return;
     }
-    if (key.getKeyboardAction() == lx::KEY_RELEASED && key.getKey() == lx::DOWN_ARROW) {
-        dropSpeed = 1;
-        log().writeLog("Tetronimo::kbd(): Fast drop deactivated");
+    switch (command.action) {
+        case Action::MOVE_LEFT: shiftSideways(-1, command.cells, true); break;
+        case Action::MOVE_RIGHT: shiftSideways(1, command.cells, true); break;
+        case Action::HARD_DROP: slam(); break;
+        case Action::HOLD: hold(); break;
+        case Action::ROTATE_CW: log().writeLog("CLOCKWISE ROTATION:  KICK VALUE %i\n", rotate(1)); break;
+        case Action::ROTATE_CCW:
+            log().writeLog("COUNTERCLOCKWISE ROTATION:  KICK VALUE %i\n", rotate(-1));
+            break;
+        case Action::GHOST: toggleGhost(); break;
+        case Action::PAUSE: pause(); break;
+        // Soft drop follows the key state at each step; mute is the program's.
+        case Action::SOFT_DROP:
+        case Action::MUTE: break;
     }
+}
+
+void Tetronimo::followSoftDropKey() {
+    const lx::Key key = controls.getBindings().keyOf(Action::SOFT_DROP);
+    const bool held = lx::InputManager::getInstance().isKeyDown(key);
+    if (held == softDropOn) {
+        return;
+    }
+    softDropOn = held;
+    dropSpeed = held ? SOFT_DROP_SPEED : 1;
+    log().writeLog(held ? "Tetronimo::kbd(): Fast drop activated"
+                        : "Tetronimo::kbd(): Fast drop deactivated");
+}
+
+void Tetronimo::autoShift() {
+    // The piece may have gone with the gravity step's lock.
+    if (lost) {
+        return;
+    }
+    if (const std::optional<Command> repeat = controls.pass()) {
+        shiftSideways(repeat->action == Action::MOVE_LEFT ? -1 : 1, repeat->cells, false);
+    }
+}
+
+void Tetronimo::pause() {
+    if (paused || lost) {
+        return;
+    }
+    paused = true;
+    std::string key(lx::keyName(controls.getBindings().keyOf(Action::PAUSE)));
+    for (char& c : key) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    cover = new PauseCover(key.empty() ? "PAUSE" : key);
+    if (lx::Music* music = gameMusic()) {
+        music->stop();
+    }
+    log().writeLog("Tetronimo::pause(): Game paused");
+}
+
+void Tetronimo::resume() {
+    if (!paused) {
+        return;
+    }
+    paused = false;
+    lx::WorldManager::getInstance().scheduleDeletion(cover);
+    cover = nullptr;
+    if (lx::Music* music = gameMusic()) {
+        music->play(true);
+    }
+    log().writeLog("Tetronimo::resume(): Game resumed");
 }
 
 lx::ObjectList Tetronimo::probe(Tile* tile, lx::Vector where) const {
@@ -211,15 +301,19 @@ void Tetronimo::moveDown() {
     landed = false;
 }
 
-void Tetronimo::moveLeft() {
-    tryShift(-1, 0);
-    playSound("nudge_1");
-    refreshGhost();
-}
+void Tetronimo::moveLeft() { shiftSideways(-1, 1, true); }
 
-void Tetronimo::moveRight() {
-    tryShift(1, 0);
-    playSound("nudge_2");
+void Tetronimo::moveRight() { shiftSideways(1, 1, true); }
+
+void Tetronimo::shiftSideways(int dx, int cells, bool pressed) {
+    int moved = 0;
+    while (moved < cells && tryShift(dx, 0)) {
+        ++moved;
+    }
+    if (moved == 0 && !pressed) {
+        return;
+    }
+    playSound(dx < 0 ? "nudge_1" : "nudge_2");
     refreshGhost();
 }
 
@@ -246,6 +340,7 @@ void Tetronimo::lock(int next) {
     rotation = 0;
     lx::WorldManager::getInstance().sendEvent(&placed);
     canHold = true;
+    controls.newPiece();
     refreshGhost();
 }
 
@@ -322,16 +417,17 @@ void Tetronimo::refreshGhost() {
     if (!ghostOn) {
         return;
     }
-    lx::WorldManager& world = lx::WorldManager::getInstance();
     for (std::size_t slot = 0; slot < tiles.size(); ++slot) {
         Tile*& ghost = ghostTiles[slot];
-        if (ghost != nullptr) {
-            world.scheduleDeletion(ghost);
-            ghost = nullptr;
+        const int ghostType = tiles[slot]->getTileType() + GHOST_OFFSET;
+        if (ghost == nullptr) {
+            log().writeLog("Making new ghost tile.");
+            ghost = new Tile(tiles[slot]->getPosition(), ghostType);
+            log().writeLog("These ghost tiles are at altitude %d!", ghost->getAltitude());
+        } else {
+            ghost->setPosition(tiles[slot]->getPosition());
+            ghost->setTileType(ghostType);
         }
-        log().writeLog("Making new ghost tile.");
-        ghost = new Tile(tiles[slot]->getPosition(), tiles[slot]->getTileType() + GHOST_OFFSET);
-        log().writeLog("These ghost tiles are at altitude %d!", ghost->getAltitude());
     }
     dropGhost();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls.h"
 #include "PieceRules.h"
 
 #include <lumivex/world/Object.h>
@@ -9,6 +10,7 @@
 
 class Grid;
 class HeldPiece;
+class PauseCover;
 class Queue;
 class Tile;
 
@@ -22,16 +24,21 @@ inline constexpr int SOFT_DROP_SPEED = 10;
 // The falling piece of one game. The object itself never moves: each piece
 // is a set of four tiles that it moves, turns, hands to the grid when they
 // lock, and replaces with the next piece's tiles at the spawn point. It also
-// keeps the coming pieces, the hold and the ghost that shows where the piece
-// would land.
+// keeps the coming pieces, the hold, the ghost that shows where the piece
+// would land, and the pause that stops the game.
 class Tetronimo : public lx::Object {
 public:
+    // Takes its keys, auto-shift timings and the ghost's first state from
+    // the settings in force.
     Tetronimo();
 
     int eventHandler(const lx::Event* event) override;
 
-    // The keys of play: moves, drops, hold, turns and the ghost switch.
+    // The keys of play, as the bindings name them: moves, drops, hold, turns,
+    // the ghost switch and the pause.
     void kbd(const lx::EventKeyboard& key);
+    // Carries out one command; while paused only the pause key is heard.
+    void carryOut(const Command& command);
 
     // The well this piece falls into. The game creates both and both go on
     // "end", so the piece never outlives it; it forgets it then all the same.
@@ -65,9 +72,16 @@ public:
     // The first kick test at which the turned piece is free, or -1.
     int findKick(int turn, int pieceType) const;
 
-    // Rebuilds the ghost under the piece when the ghost is on.
+    // Puts the ghost under the piece when the ghost is on: the ghost's four
+    // tiles move (and take the piece's type), none is made after the first.
     void refreshGhost();
     void toggleGhost();
+
+    // Stops gravity, the lock's grace, auto-shift and the game music, and
+    // covers the well and the piece panels; resume goes on where it stopped.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused; }
 
     // The next piece of the sequence, which moves up by one.
     int nextType() { return sequence.nextType(); }
@@ -97,6 +111,13 @@ protected:
 
 private:
     void gravityStep();
+    // Soft drop follows the key held now, so that a release the window
+    // never saw (the engine releases keys when it loses the focus) ends it.
+    void followSoftDropKey();
+    void autoShift();
+    // Up to `cells` cells sideways; a press sounds and places the ghost even
+    // when nothing moves, a repeat only when the piece moved.
+    void shiftSideways(int dx, int cells, bool pressed);
     // Lost or ended: discards the piece's tiles, its ghost and itself.
     void leave();
     // The next type, pushed into the queue so that it keeps showing the
@@ -126,4 +147,8 @@ private:
     Queue* queue = nullptr;
     bool lost = false;
     Grid* grid = nullptr;
+    Controls controls;
+    bool softDropOn = false;
+    bool paused = false;
+    PauseCover* cover = nullptr;
 };

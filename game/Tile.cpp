@@ -53,6 +53,14 @@ Tile::Tile(lx::Vector where, int typeOfTile) : tileType(typeOfTile) {
     useColor(tileColor(tileType));
 }
 
+void Tile::setTileType(int newType) {
+    if (newType == tileType) {
+        return;
+    }
+    tileType = newType;
+    useColor(tileColor(tileType));
+}
+
 bool Tile::takesRowEvents() const {
     return tileType != UPPER_WALL_TILE && tileType != WALL_TILE && tileType != EMPTY_TILE &&
            !isGhostType(tileType);

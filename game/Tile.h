@@ -34,6 +34,8 @@ public:
     int eventHandler(const lx::Event* event) override;
 
     int getTileType() const { return tileType; }
+    // Recolours a ghost for another piece; ghosts stay ghosts.
+    void setTileType(int newType);
 
 protected:
     ~Tile() override = default;

@@ -34,6 +34,8 @@ TitleBanner::TitleBanner(const std::string& typeName, lx::Vector where, const st
     flashed = false;
 }
 
+int TitleBanner::draw() { return hidden ? 0 : Object::draw(); }
+
 int TitleBanner::eventHandler(const lx::Event* event) {
     if (event->as<lx::EventStep>() == nullptr) {
         return 0;

@@ -9,7 +9,12 @@
 class TitleBanner : public lx::Object {
 public:
     int eventHandler(const lx::Event* event) override;
+    // Draws nothing while hidden; the animation waits.
+    int draw() override;
 
+    // The menu hides its banners while it shows the score table.
+    void setHidden(bool hide) { hidden = hide; }
+    bool isHidden() const { return hidden; }
     int getCountdown() const { return countdown; }
     bool hasFlashed() const { return flashed; }
 
@@ -23,6 +28,7 @@ private:
     // Step events left before the flash sprite is set.
     int countdown = 0;
     bool flashed = false;
+    bool hidden = false;
 };
 
 // The upper banner, "Tumbra".

@@ -25,16 +25,15 @@ int main(int argc, char** argv) {
     int status = EXIT_OK;
     // Start the engine, the game's assets and its first objects.
     declareTumbraData();
-    if (startTumbra()) {
-        const std::string missing = whatTumbraCannotPlayWithout();
-        if (missing.empty()) {
-            // Play until the window is closed, the player quits from the
-            // menu, or a stop signal comes.
-            lx::GameManager::getInstance().run();
-        } else {
-            std::fprintf(stderr, "%s\n", missing.c_str());
-            status = EXIT_FAILED;
-        }
+    const bool started = startTumbra();
+    const std::string missing = whatTumbraCannotPlayWithout();
+    if (!missing.empty()) {
+        std::fprintf(stderr, "%s\n", missing.c_str());
+        status = EXIT_FAILED;
+    } else if (started) {
+        // Play until the window is closed, the player quits from the menu, or
+        // a stop signal comes.
+        lx::GameManager::getInstance().run();
     }
     // Stop everything; the world deletes the objects still in it.
     stopTumbra();

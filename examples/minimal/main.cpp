@@ -25,7 +25,7 @@ public:
 int main() {
     lx::GameManager& game = lx::GameManager::getInstance();
     if (game.startUp() != 0) { // the log, the window, input, the world, resources
-        return 1;
+        return 1;              // no window: the log says why, and nothing is left running
     }
     new Star;        // owned by the world from here on: never delete it
     game.run();      // one pass every 33 ms until the game-over flag is set

@@ -101,6 +101,8 @@ int main(int argc, char* argv[]) {
     lx::DisplayManager::getInstance().setWindowTitle("Tendril");
     lx::GameManager& game = lx::GameManager::getInstance();
     if (game.startUp() != 0) {
+        // Nothing was left running; the log's last line says why.
+        std::fputs("tendril: cannot start (no window?); the log says why\n", stderr);
         return 1;
     }
     loadAssets();

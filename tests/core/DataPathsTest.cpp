@@ -60,6 +60,8 @@ TEST_F(DataPathsTest, RootIsTheFirstFolderThatHoldsTheGamesFiles) {
          ownFolder},
         {"own folder wins over an install", ownFolder, prefix / "bin/tumbra", builtIn,
          Kind::WORKING_DIRECTORY, ownFolder},
+        {"build folder's program started from elsewhere", started, ownFolder / "tumbra", builtIn,
+         Kind::PROGRAM_FOLDER, ownFolder},
         {"installed, binary in bin", started, prefix / "bin/tumbra", builtIn, Kind::BESIDE_EXECUTABLE,
          prefix / "share/tumbra"},
         {"installed, binary in games", started, prefix / "games/tumbra", nowhere, Kind::BESIDE_EXECUTABLE,
@@ -77,8 +79,9 @@ TEST_F(DataPathsTest, RootIsTheFirstFolderThatHoldsTheGamesFiles) {
     }
     // Where a failed search looked, for the message that says so.
     const DataPaths::Root lost = DataPaths::findRoot(search(started, nowhere / "bin/tumbra", builtIn / "x"));
-    EXPECT_THAT(lost.searched, ::testing::ElementsAre(started.string(), (nowhere / "share/tumbra").string(),
-                                                      (builtIn / "x").string()));
+    EXPECT_THAT(lost.searched,
+                ::testing::ElementsAre(started.string(), (nowhere / "bin").string(),
+                                       (nowhere / "share/tumbra").string(), (builtIn / "x").string()));
 }
 
 TEST_F(DataPathsTest, WithoutADeclaredGameTheWorkingDirectoryIsTheRoot) {

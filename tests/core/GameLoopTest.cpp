@@ -5,13 +5,20 @@
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/core/TimeSource.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/input/InputManager.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/testing/EngineReset.h>
 #include <lumivex/world/EventStep.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <gmock/gmock.h>
 
 #include <signal.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace lx::test {
@@ -39,6 +46,41 @@ public:
 
 class GameLoopTest : public EngineTest {
 protected:
+    [[noreturn]] void startWithoutADisplay() const {
+        unsetenv("DISPLAY");
+        GameManager& game = GameManager::getInstance();
+        game.shutDown();
+        EngineReset::freshEngine(); // no recorder attached: a window is needed
+        std::string wrong;
+        if (const int answer = game.startUp(); answer != -1) {
+            wrong += "answered " + std::to_string(answer) + "; ";
+        }
+        const struct {
+            const char* name;
+            bool started;
+        } managers[] = {
+            {"game", game.isStarted()},
+            {"log", LogManager::getInstance().isStarted()},
+            {"display", DisplayManager::getInstance().isStarted()},
+            {"window", DisplayManager::getInstance().hasWindow()},
+            {"input", InputManager::getInstance().isStarted()},
+            {"world", WorldManager::getInstance().isStarted()},
+            {"resources", ResourceManager::getInstance().isStarted()},
+        };
+        for (const auto& manager : managers) {
+            if (manager.started) {
+                wrong.append(manager.name).append(" still started; ");
+            }
+        }
+        const std::vector<std::string> messages = logMessages();
+        if (messages.empty() ||
+            messages.back() != "GameManager::startUp(): Cannot start: no window could be opened.") {
+            wrong += "the log does not end with the reason; ";
+        }
+        std::fputs(wrong.c_str(), stderr);
+        std::_Exit(wrong.empty() ? 0 : 1);
+    }
+
     void SetUp() override {
         EngineTest::SetUp();
         GameManager::getInstance().startUp();
@@ -168,6 +210,34 @@ TEST_F(GameLoopTest, StopSignalsEndTheLoopAfterThePassThatSeesThem) {
         sigaction(signalNumber, nullptr, &restored);
         EXPECT_EQ(restored.sa_handler, SIG_DFL);
     }
+}
+
+// A game stuck after the first signal (in a frozen display, say) is ended by
+// the second, with the status that signal gives.
+TEST_F(GameLoopTest, ASecondStopSignalEndsTheProcessAtOnce) {
+    const struct {
+        int first;
+        int second;
+    } cases[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGTERM, SIGINT}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::to_string(each.first) + " then " + std::to_string(each.second));
+        EXPECT_EXIT(
+            {
+                std::raise(each.first);
+                std::fputs("alive after the first\n", stderr);
+                std::raise(each.second);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(each.second), "alive after the first");
+    }
+}
+
+// With no display and nothing to draw into instead, the start fails, says
+// why in the log and leaves no manager started. In a child process, whose
+// environment can lose DISPLAY freely; its status says whether anything was
+// wrong, and its standard error what.
+TEST_F(GameLoopTest, StartUpWithoutADisplayFailsAndLeavesNothingStarted) {
+    EXPECT_EXIT(startWithoutADisplay(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GameLoopTest, ObjectsCreatedByAStepHandlerGetTheirFirstStepNextPass) {

@@ -1,11 +1,22 @@
 #include "support/EngineTest.h"
 
+#include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 
 namespace lx::test {
 namespace {
@@ -13,7 +24,35 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class LogManagerTest : public EngineTest {};
+namespace fs = std::filesystem;
+
+class LogManagerTest : public EngineTest {
+protected:
+    // The log goes to <folder>/tumbra/ as for an installed game (its files
+    // are not in the working directory).
+    static void useStateFolder(const fs::path& folder) {
+        setenv("XDG_STATE_HOME", folder.c_str(), 1);
+        DataPaths::declareGame("tumbra", "sprites/tile-spr.txt", "");
+        DataPaths::choose();
+    }
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (const char* value = std::getenv("XDG_STATE_HOME")) {
+            savedStateHome = value;
+        }
+    }
+    void TearDown() override {
+        if (savedStateHome) {
+            setenv("XDG_STATE_HOME", savedStateHome->c_str(), 1);
+        } else {
+            unsetenv("XDG_STATE_HOME");
+        }
+        EngineTest::TearDown();
+    }
+
+private:
+    std::optional<std::string> savedStateHome;
+};
 
 TEST_F(LogManagerTest, FirstLineHasTimeStampAndNoStepPrefixBeforeTheGameStarts) {
     startLog();
@@ -97,27 +136,147 @@ TEST_F(LogManagerTest, UnopenableFileFailsButLeavesTheManagerStarted) {
     EXPECT_FALSE(log.isFileOpen());
 }
 
-// A link named like the log, in a shared folder, would have every run
-// overwrite whatever it points to.
-TEST_F(LogManagerTest, ALinkInPlaceOfTheLogIsRefusedAndItsTargetKept) {
-    const std::string target = writeFile("precious.txt", "keep me\n");
-    std::filesystem::create_symlink(workDir / target, workDir / LOG_FILE_NAME);
+// Whatever was planted under the log's name is removed, never written
+// through, truncated or waited on: the log is always a new file of its own.
+TEST_F(LogManagerTest, ThingsPlantedUnderTheLogsNameAreReplacedUntouched) {
+    const fs::path log = workDir / LOG_FILE_NAME;
+    const fs::path precious = workDir / writeFile("precious.txt", "keep me\n");
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a symbolic link", [&] { fs::create_symlink(precious, log); }},
+        {"a hard link", [&] { fs::create_hard_link(precious, log); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(log.c_str(), 0644), 0); }},
+        {"a dangling link", [&] { fs::create_symlink(workDir / "nowhere" / "x", log); }},
+    };
+    LogManager& manager = LogManager::getInstance();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        manager.shutDown();
+        fs::remove(log);
+        each.plant();
+        // Had the log opened the FIFO for writing, with this reader it would
+        // not block, and the reader would see the lines.
+        const int reader =
+            fs::is_fifo(fs::symlink_status(log)) ? open(log.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(manager.startUp(), 0);
+        manager.writeLog("line");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        if (reader >= 0) {
+            char ignored[64];
+            EXPECT_LE(read(reader, ignored, sizeof ignored), 0);
+            close(reader);
+        }
+        EXPECT_EQ(fs::symlink_status(log).type(), fs::file_type::regular);
+        EXPECT_EQ(fs::hard_link_count(log), 1u);
+        EXPECT_EQ((fs::status(log).permissions() & fs::perms::owner_write), fs::perms::owner_write);
+        EXPECT_THAT(logMessages(), ElementsAre("LogManager started", "line"));
+        std::ifstream kept(precious);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me\n");
+    }
+}
+
+// The complaint names the real cause, once, however many lines follow.
+TEST_F(LogManagerTest, ALogThatCannotBeMadeSaysWhyOnceOnStandardError) {
+    writeFile("a-file", "");
+    const struct {
+        const char* name;
+        const char* stateHome;
+        std::string complaint;
+    } cases[] = {
+        {"not a folder", "a-file",
+         "Log file not open! Cannot write '" + (workDir / "a-file/tumbra" / LOG_FILE_NAME).string() +
+             "': Not a directory\n"},
+        {"a folder in the log's place", "state",
+         "Log file not open! Cannot write '" + (workDir / "state/tumbra" / LOG_FILE_NAME).string() +
+             "': Is a directory\n"},
+    };
+    fs::create_directories(workDir / "state/tumbra" / LOG_FILE_NAME);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        useStateFolder(workDir / each.stateHome);
+        LogManager& log = LogManager::getInstance();
+        log.shutDown();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(log.startUp(), -1);
+        log.writeLog("lost");
+        log.writeLog("lost too");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), each.complaint);
+    }
+}
+
+// A state folder that cannot be made for want of permission says so (not
+// that some file is missing). Run as another user when root, whom no
+// permission stops, in a child process.
+TEST_F(LogManagerTest, AStateFolderWithoutPermissionSaysPermissionDenied) {
+    fs::permissions(workDir, fs::perms::all);
+    fs::create_directories(workDir / "locked");
+    // Nobody may write in it: not its owner, nor (when the test runs as
+    // root) the user the child becomes.
+    fs::permissions(workDir / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                            fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+    useStateFolder(workDir / "locked");
+    const std::string expected = "^Log file not open! Cannot write '" +
+                                 (workDir / "locked/tumbra" / LOG_FILE_NAME).string() +
+                                 "': Permission denied\n$";
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                std::_Exit(2);
+            }
+            const int answer = LogManager::getInstance().startUp();
+            LogManager::getInstance().writeLog("lost");
+            std::_Exit(answer == -1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), expected);
+}
+
+// A full disk: the lines that cannot be written are said once and counted,
+// and the log marks the gap once there is room again. Needs a small file
+// system of its own, which only root may mount.
+TEST_F(LogManagerTest, LinesLostToAFullDiskAreMarkedOnceWritingWorksAgain) {
+    const fs::path small = workDir / "small";
+    fs::create_directories(small);
+    if (mount("lx-test", small.c_str(), "tmpfs", 0, "size=16k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    }
+    // Gone whatever happens below, even while something in it is open.
+    const struct Unmount {
+        fs::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    fs::current_path(small);
+    {
+        // Fill it up.
+        std::ofstream filler(small / "filler", std::ios::binary);
+        const std::string block(1024, 'x');
+        for (int i = 0; i < 64 && filler; ++i) {
+            filler << block << std::flush;
+        }
+    }
     LogManager& log = LogManager::getInstance();
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(log.startUp(), -1);
-    log.writeLog("lost");
-    log.writeLog("lost too");
+    log.startUp(); // made, but its first line finds no room
+    log.writeLog("lost one");
+    log.writeLog("lost two");
     const std::string complaint = ::testing::internal::GetCapturedStderr();
+    fs::remove(small / "filler");
+    log.writeLog("after");
+    log.shutDown();
+    std::vector<std::string> messages;
+    {
+        std::ifstream in(small / LOG_FILE_NAME);
+        for (std::string line; std::getline(in, line);) {
+            messages.push_back(messageOf(line));
+        }
+    }
+    fs::current_path(workDir);
 
-    EXPECT_FALSE(log.isFileOpen());
-    std::ifstream kept(workDir / target);
-    std::string line;
-    std::getline(kept, line);
-    EXPECT_EQ(line, "keep me");
-    EXPECT_TRUE(std::filesystem::is_symlink(workDir / LOG_FILE_NAME));
-    // Said once, with the path tried, however many lines follow.
-    EXPECT_EQ(complaint,
-              "Log file not open! Cannot write 'lumivex.log': Too many levels of symbolic links\n");
+    EXPECT_EQ(complaint, "Log file write failed! Cannot write 'lumivex.log': No space left on device\n");
+    EXPECT_THAT(messages, ElementsAre("LogManager::writeLog(): 3 lines lost here", "after"));
 }
 
 TEST_F(LogManagerTest, ShutDownClosesAndLaterMessagesGoToStandardError) {

@@ -113,7 +113,7 @@ TEST_F(SeamsTest, HeadlessEngineOpensNoWindowWhateverDisplaySays) {
     const EnvironmentOverride display("DISPLAY", ":0");
     EngineReset::freshHeadlessEngine(recorder);
     startProgram();
-    EXPECT_EQ(DisplayManager::getInstance().getWindow(), nullptr);
+    EXPECT_FALSE(DisplayManager::getInstance().hasWindow());
     EXPECT_EQ(passes(2), 2);
     EXPECT_EQ(recorder.framesShown(), 2);
     EXPECT_FALSE(recorder.lastFrame().empty()) << "the menu drew nothing";
@@ -159,14 +159,15 @@ TEST_F(SeamsTest, ProgramStartsAndStopsTheTileColoursAroundTheAssetsAndTheLoop) 
     for (const std::string& line : logLines()) {
         const std::string message = messageOf(line);
         for (const char* mark : {"Tumbra Lumivex", "TileColor::startUp()", "ResourceManager::loadSprite",
-                                 "InfoBox::InfoBox()", "TileColor::shutDown()", "WorldManager::shutDown"}) {
+                                 "InfoBox::InfoBox()", "WorldManager::shutDown", "TileColor::shutDown()"}) {
             if (message.rfind(mark, 0) == 0 && (order.empty() || order.back() != mark)) {
                 order.emplace_back(mark);
             }
         }
     }
+    // The tiles go before the tile colours' sprites they show.
     EXPECT_THAT(order, ElementsAre("Tumbra Lumivex", "TileColor::startUp()", "ResourceManager::loadSprite",
-                                   "InfoBox::InfoBox()", "TileColor::shutDown()", "WorldManager::shutDown"));
+                                   "InfoBox::InfoBox()", "WorldManager::shutDown", "TileColor::shutDown()"));
 }
 
 TEST_F(SeamsTest, ProgramThatCannotStartTheEngineLeavesTheTileColoursAlone) {

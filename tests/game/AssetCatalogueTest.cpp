@@ -48,6 +48,8 @@ constexpr CatalogueSprite SOUNDS[] = {
     {"line_clear_1", "sounds/tumbra_wobble-1.wav"}, {"line_clear_2", "sounds/tumbra_wobble-2.wav"},
     {"line_clear_4", "sounds/tumbra_wobble-4.wav"}, {"place_1", "sounds/tumbra_place-1.wav"},
     {"place_2", "sounds/tumbra_place-2.wav"},       {"place_3", "sounds/tumbra_place-3.wav"},
+    {"nudge_1", "sounds/tumbra_nudge-1.wav"},       {"nudge_2", "sounds/tumbra_nudge-2.wav"},
+    {"rotate_1", "sounds/tumbra_rotate-1.wav"},     {"rotate_2", "sounds/tumbra_rotate-2.wav"},
 };
 
 constexpr const char* MUSIC_LABELS[] = {"tumbra_music_main", "tumbra_music_title", "tumbra_music_gameover"};
@@ -143,7 +145,7 @@ TEST_F(AssetCatalogueTest, EverySpriteLoadsInCatalogueOrderWithItsSummaryLineOnl
 
 TEST_F(AssetCatalogueTest, SoundsLoadAsSoundsAndMusicAsMusicUnderTheirLabels) {
     ResourceManager& resources = ResourceManager::getInstance();
-    EXPECT_EQ(resources.getSoundCount(), 6);
+    EXPECT_EQ(resources.getSoundCount(), static_cast<int>(std::size(SOUNDS)));
     EXPECT_EQ(resources.getMusicCount(), 3);
     std::vector<std::string> expected;
     for (const CatalogueSprite& entry : SOUNDS) {

@@ -93,3 +93,28 @@ TEST_F(GhostTest, FallingDoesNotRebuildTheGhost) {
 
 } // namespace
 } // namespace lx::test
+
+namespace lx::test {
+namespace {
+
+// The ghost keeps its four tiles for the whole game: a hold or a lock gives
+// them the new piece's faded colour instead of making new ones.
+TEST_F(GhostTest, NewPieceRecoloursTheSameFourGhostTiles) {
+    startGame();
+    tap(LEFT_ARROW);
+    const std::array<Tile*, 4> ghost = piece().getGhostTiles();
+    const int madeBefore = linesWith("Making new ghost tile.");
+    for (const Key key : {SPACE, UP_ARROW, UP_ARROW}) {
+        tap(key);
+        EXPECT_EQ(piece().getGhostTiles(), ghost);
+        for (const Tile* tile : ghost) {
+            EXPECT_EQ(tile->getTileType(), piece().getTiles()[0]->getTileType() + GHOST_OFFSET);
+        }
+    }
+    EXPECT_EQ(linesWith("Making new ghost tile."), madeBefore);
+    passes(1);
+    EXPECT_EQ(ghostTilesInWorld(), 4);
+}
+
+} // namespace
+} // namespace lx::test

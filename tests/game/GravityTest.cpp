@@ -2,6 +2,7 @@
 #include "game/PlayTest.h"
 
 #include <lumivex/input/InputManager.h>
+#include <lumivex/world/EventFocus.h>
 #include <lumivex/world/EventKeyboard.h>
 
 #include <gmock/gmock.h>
@@ -71,14 +72,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 class GravityTest : public PlayTest {};
 
-TEST_F(GravityTest, SoftDropLogsOnPressAndOffOnRelease) {
+// Soft drop follows the key held at each step; a tap between two steps
+// changes nothing.
+TEST_F(GravityTest, SoftDropFollowsTheKeyHeldAtEachStep) {
     startGame();
+    tap(DOWN_ARROW);
+    passes(1);
+    EXPECT_EQ(piece().getDropSpeed(), 1);
     press(DOWN_ARROW);
+    passes(1);
     EXPECT_EQ(piece().getDropSpeed(), 10);
     release(DOWN_ARROW);
+    passes(1);
     EXPECT_EQ(piece().getDropSpeed(), 1);
     EXPECT_EQ(linesWith("Tetronimo::kbd(): Fast drop activated"), 1);
     EXPECT_EQ(linesWith("Tetronimo::kbd(): Fast drop deactivated"), 1);
+}
+
+// The window never hears of Down released in another window; the engine
+// releases it as the focus goes, and the soft drop ends with it.
+TEST_F(GravityTest, SoftDropEndsWhenTheFocusGoesWithDownHeld) {
+    startGame();
+    press(DOWN_ARROW);
+    passes(1);
+    ASSERT_EQ(piece().getDropSpeed(), 10);
+    InputManager::deliver(EventFocus(false));
+    InputManager::deliver(EventFocus(true));
+    tap(P);
+    passes(1);
+    EXPECT_FALSE(piece().isPaused());
+    EXPECT_EQ(piece().getDropSpeed(), 1);
 }
 
 TEST_F(GravityTest, LandedPieceWaitsOneIntervalAndLocksWithoutASecondLandingAfterALedge) {

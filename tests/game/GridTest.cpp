@@ -315,7 +315,7 @@ TEST_F(GridTest, HandlesKeysPlacementsAndEndOnly) {
     EXPECT_EQ(countOfType("Tile"), 0);
 }
 
-TEST_F(GridTest, PWritesTheWorldAndTheFilledCells) {
+TEST_F(GridTest, HelpWritesTheWorldAndTheFilledCells) {
     placeTiles(*grid, 24, {"...T......"});
     placeTiles(*grid, 23, {"I........."});
     const int objects = static_cast<int>(WorldManager::getInstance().copyObjects().getCount());
@@ -335,7 +335,7 @@ TEST_F(GridTest, PWritesTheWorldAndTheFilledCells) {
         return lines;
     };
 
-    press(P);
+    grid->printHelp();
     std::vector<std::string> expected = {
         RULE,
         "Grid::printHelp(): Grid help information:",
@@ -361,7 +361,7 @@ TEST_F(GridTest, PWritesTheWorldAndTheFilledCells) {
     const std::size_t before = logLines().size();
     {
         const LogLevelOverride tracing(3);
-        press(P);
+        grid->printHelp();
     }
     lines = helpLines(before);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(5 + objects + 1 + 250 + 1));

@@ -10,7 +10,7 @@ namespace {
 
 class InfoBoxTest : public GameTest {
 protected:
-    std::string box() const { return shown(5, 17, 21, 13); }
+    std::string box() const { return shown(5, 17, 21, 14); }
     // The menu's title and lines cross the box's cells, so its title row tells.
     bool boxDrawn() const {
         return FrameRecorder::screen(recorder.lastFrame()).find("|______TUMBRA_______|") != std::string::npos;
@@ -40,6 +40,7 @@ const char* const CONTROLS_PICTURE =
     "|   E: Rotate CW    |\n"
     "|   Q: Rotate CCW   |\n"
     "|  G: Toggle Ghost  |\n"
+    "| P: Pause  M: Mute |\n"
     "|   ESC: To Menu    |\n"
     "|___________________|\n";
 
@@ -74,6 +75,7 @@ TEST_F(InfoBoxTest, GameOverAfterATopOutUntilEscapeThenControlsInTheNextGame) {
               "|    GAME OVER!!    |\n"
               "|                   |\n"
               "| Press ESC to Exit |\n"
+              "|                   |\n"
               "|                   |\n"
               "|                   |\n"
               "|                   |\n"

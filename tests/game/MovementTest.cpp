@@ -1,5 +1,7 @@
 #include "game/PlayTest.h"
 
+#include <gmock/gmock.h>
+
 namespace lx::test {
 namespace {
 
@@ -16,8 +18,9 @@ struct MoveCase {
 
 class SidewaysTest : public PlayTest, public ::testing::WithParamInterface<MoveCase> {};
 
-// Moved or not, the piece looks up its sound and rebuilds its ghost.
-TEST_P(SidewaysTest, MoveLooksUpItsSoundAndRebuildsTheGhostEvenWhenBlocked) {
+// Moved or not, the piece plays its sound and puts its ghost under it, with
+// the ghost's own four tiles: a move makes no object.
+TEST_P(SidewaysTest, MovePlaysItsSoundAndMovesTheGhostEvenWhenBlocked) {
     const MoveCase& c = GetParam();
     startGame();
     ASSERT_FALSE(HasFatalFailure());
@@ -28,11 +31,10 @@ TEST_P(SidewaysTest, MoveLooksUpItsSoundAndRebuildsTheGhostEvenWhenBlocked) {
 
     tap(c.key);
     EXPECT_EQ(tilesIn(FIRST_ROW, FIRST_ROW + 2), c.after);
-    EXPECT_EQ(linesWith(std::string("ResourceManager::getSound(): Sound '") + c.sound + "' not found."), 1);
-    EXPECT_EQ(linesWith("Making new ghost tile.") - ghostLinesBefore, 4);
-    for (std::size_t slot = 0; slot < oldGhost.size(); ++slot) {
-        EXPECT_NE(piece().getGhostTiles()[slot], oldGhost[slot]);
-    }
+    EXPECT_THAT(audioHeard(), ::testing::Contains(std::string("play sound '") + c.sound + "' once"));
+    EXPECT_FALSE(logContains("not found."));
+    EXPECT_EQ(linesWith("Making new ghost tile."), ghostLinesBefore);
+    EXPECT_EQ(piece().getGhostTiles(), oldGhost);
     passes(1);
     EXPECT_EQ(ghostTilesInWorld(), 4);
 }

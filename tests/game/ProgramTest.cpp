@@ -72,17 +72,22 @@ TEST_F(ProgramTest, StartLogsInOrderAndMakesTheMenuThenTheScoreThenTheInfoBox) {
     EXPECT_EQ(shown(36, 29, 13, 1), "High Score: 0\n");
 }
 
-TEST_F(ProgramTest, StopShutsDownTheTileColoursBeforeTheEngineWhichClearsTheWorld) {
+// Tiles show the tile colours' sprites: they go first, then the sprites,
+// then the engine.
+TEST_F(ProgramTest, StopDeletesTheTilesBeforeTheTileColoursAndThenStopsTheEngine) {
     startProgram();
     passes(1);
     stopTumbra();
     EXPECT_EQ(firstMissingInOrder({
                   "InfoBox::InfoBox(): Creating info box at (15.000000, 17.000000)",
+                  "WorldManager::shutDown(): Need to clear 5 items.",
                   "TileColor::shutDown()",
                   "GameManager::shutDown()",
-                  "WorldManager::shutDown(): Need to clear 5 items.",
+                  "ResourceManager::shutDown()",
               }),
               "");
+    const std::vector<std::string> log = messages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "WorldManager::shutDown(): World manager shutting down"), 1);
 }
 
 TEST_F(ProgramTest, AnEngineAlreadyRunningStopsTheStartBeforeTheGame) {

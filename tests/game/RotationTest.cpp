@@ -1,5 +1,7 @@
 #include "game/PlayTest.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 
 namespace lx::test {
@@ -301,17 +303,18 @@ TEST_F(RotationTest, FailedTurnMovesNothingAndRebuildsNothing) {
     EXPECT_EQ(piece().rotate(-1), -1);
     EXPECT_EQ(piece().getGhostTiles(), ghost);
     EXPECT_EQ(linesWith("Making new ghost tile."), ghostLinesBefore);
-    EXPECT_FALSE(logContains("rotate_1"));
-    EXPECT_FALSE(logContains("rotate_2"));
+    EXPECT_THAT(audioHeard(), ::testing::Not(::testing::Contains(::testing::HasSubstr("rotate_"))));
 }
 
-TEST_F(RotationTest, SuccessfulTurnsLookUpTheirSounds) {
+TEST_F(RotationTest, SuccessfulTurnsPlayTheirSounds) {
     startGame();
     putPiece(T_PIECE, 4, 12);
+    audio.clear();
     tap(E);
     tap(Q);
-    EXPECT_EQ(linesWith("ResourceManager::getSound(): Sound 'rotate_1' not found."), 1);
-    EXPECT_EQ(linesWith("ResourceManager::getSound(): Sound 'rotate_2' not found."), 1);
+    EXPECT_THAT(audioHeard(),
+                ::testing::ElementsAre("play sound 'rotate_1' once", "play sound 'rotate_2' once"));
+    EXPECT_FALSE(logContains("not found."));
 }
 
 } // namespace

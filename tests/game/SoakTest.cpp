@@ -573,6 +573,8 @@ TEST_P(KeyCrossingTest, BurstLeavesOneSoundGameOrMenuAndTheNextGameStartsClean) 
         tap(key);
     }
     pass();
+    // What the burst's keys ended is gone at the next update.
+    pass();
     ASSERT_EQ(firstFault, "");
     const GameObjects after = GameObjects::find();
     EXPECT_EQ(after.menus, c.menuAfter ? 1 : 0);
@@ -609,40 +611,43 @@ INSTANTIATE_TEST_SUITE_P(
         // The program's first menu takes keys at once: a game starts and the
         // piece drops in the same pass.
         Crossing{"FirstMenuEnterUp", Before::MENU, {ENTER, UP_ARROW}, false},
-        // A menu made as a game ends waits for the pass to end: the keys
-        // after Escape start nothing, not even a digit's level.
+        // The keys after an Escape that ends a game wait for the next step,
+        // when the ended game is gone, and then reach the new menu in order:
+        // the Enter starts the game the player asked for.
         Crossing{
-            "FirstMenuEnterUpEscapeEnterUp", Before::MENU, {ENTER, UP_ARROW, ESCAPE, ENTER, UP_ARROW}, true},
-        Crossing{"MidGameEscapeEnterUp", Before::MID_GAME, {ESCAPE, ENTER, UP_ARROW}, true},
+            "FirstMenuEnterUpEscapeEnterUp", Before::MENU, {ENTER, UP_ARROW, ESCAPE, ENTER, UP_ARROW}, false},
+        Crossing{"MidGameEscapeEnterUp", Before::MID_GAME, {ESCAPE, ENTER, UP_ARROW}, false},
         Crossing{
-            "MidGameEscapeEnterLeftUpE", Before::MID_GAME, {ESCAPE, ENTER, LEFT_ARROW, UP_ARROW, E}, true},
-        Crossing{"MidGameUpEscapeEnterSpace", Before::MID_GAME, {UP_ARROW, ESCAPE, ENTER, SPACE}, true},
-        Crossing{"MidGameEscapeDigitEnterDown", Before::MID_GAME, {ESCAPE, NUM9, ENTER, DOWN_ARROW}, true},
-        Crossing{"AfterTopOutEscapeEnterUp", Before::TOPPED_OUT, {ESCAPE, ENTER, UP_ARROW}, true},
-        Crossing{"AfterTopOutUpEscapeEnterQ", Before::TOPPED_OUT, {UP_ARROW, ESCAPE, ENTER, Q}, true}),
+            "MidGameEscapeEnterLeftUpE", Before::MID_GAME, {ESCAPE, ENTER, LEFT_ARROW, UP_ARROW, E}, false},
+        Crossing{"MidGameUpEscapeEnterSpace", Before::MID_GAME, {UP_ARROW, ESCAPE, ENTER, SPACE}, false},
+        Crossing{"MidGameEscapeDigitEnterDown", Before::MID_GAME, {ESCAPE, NUM9, ENTER, DOWN_ARROW}, false},
+        // The new game starts and its own Escape ends it again.
+        Crossing{"MidGameEscapeEnterEscape", Before::MID_GAME, {ESCAPE, ENTER, ESCAPE}, true},
+        Crossing{"AfterTopOutEscapeEnterUp", Before::TOPPED_OUT, {ESCAPE, ENTER, UP_ARROW}, false},
+        Crossing{"AfterTopOutUpEscapeEnterQ", Before::TOPPED_OUT, {UP_ARROW, ESCAPE, ENTER, Q}, false},
+        Crossing{"AfterTopOutEscapeMute", Before::TOPPED_OUT, {ESCAPE, M}, true}),
     crossingName);
 
-// Each pair used to start a game whose own Escape made another menu: a pass
-// of them filled the world. Now the first Escape ends the game, and the keys
-// after it meet a menu that is not listening yet: no game starts, and no
-// Escape quits, until the pass is over.
-TEST_F(KeyCrossingTest, ThirteenEscapeEnterPairsLeaveOneMenuAndNothingElse) {
+// Every key counts, and no pass makes more than one game: each Escape ends
+// the game the Enter before it started, and the keys after it wait for the
+// next pass. The last Enter leaves a game running; nothing quits.
+TEST_F(KeyCrossingTest, ThirteenEscapeEnterPairsPlayOutOnePairAPass) {
     playUntil(Before::MID_GAME);
     ASSERT_FALSE(HasFatalFailure());
     for (int pair = 0; pair < 13; ++pair) {
         tap(ESCAPE);
         tap(ENTER);
     }
-    pass();
+    // One pair a pass, and one more pass for the world to remove the last menu.
+    for (int pair = 0; pair < 14; ++pair) {
+        pass();
+    }
     EXPECT_FALSE(GameManager::getInstance().isGameOver());
     EXPECT_EQ(checkWorld(), "");
-    EXPECT_EQ(countOfType("MainMenu"), 1);
-    // The menu, its two banners, the score panel, the info box and the watcher.
-    EXPECT_EQ(WorldManager::getInstance().copyObjects().getCount(), 6);
-    EXPECT_EQ(logLinesWith("Score::eventHandler(): ESCAPE pressed, ending game.").size(), 1u);
-    // From the next pass on, Escape on the menu quits as always.
-    tap(ESCAPE);
-    EXPECT_TRUE(GameManager::getInstance().isGameOver());
+    EXPECT_EQ(countOfType("MainMenu"), 0);
+    EXPECT_EQ(countOfType("Tetronimo"), 1);
+    EXPECT_EQ(countOfType("Grid"), 1);
+    EXPECT_EQ(logLinesWith("Score::eventHandler(): ESCAPE pressed, ending game.").size(), 13u);
 }
 
 // Thousands of random keys of the game's key set, up to eight within one

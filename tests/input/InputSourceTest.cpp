@@ -52,6 +52,10 @@ public:
 class WordObserver : public InputObserver {
 public:
     void inputDelivered(const InputEvent& event) override {
+        if (event.kind == Kind::FOCUS_LOST || event.kind == Kind::FOCUS_GAINED) {
+            words.emplace_back(event.kind == Kind::FOCUS_LOST ? "focus-out" : "focus-in");
+            return;
+        }
         std::string word(1, event.kind == Kind::KEY_PRESSED ? '+' : '-');
         words.push_back(word.append(keyName(event.key)));
     }
@@ -96,13 +100,14 @@ TEST_F(InputSourceTest, ASourceGivesEachPassItsEventsInOrder) {
                      {{Kind::KEY_RELEASED, LEFT_ARROW}, {Kind::FOCUS_LOST}, {Kind::KEY_RELEASED, E}}};
     InputManager::getInstance().setInputSource(&source);
     game.runPasses(4);
-    EXPECT_THAT(seen, ElementsAre("0+left", "0+e", "2-left", "2-e"));
+    // The focus loss releases E, still held, before the source's own release.
+    EXPECT_THAT(seen, ElementsAre("0+left", "0+e", "2-left", "2-e", "2-e"));
 
     // Null gives the input back to the window: nothing more comes.
     source.script = {{{Kind::KEY_PRESSED, Q}}};
     InputManager::getInstance().setInputSource(nullptr);
     game.runPasses(1);
-    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen.size(), 5u);
 }
 
 TEST_F(InputSourceTest, TheObserverSeesOutermostKeyDeliveriesAndTheEndOfEachPass) {
@@ -118,7 +123,7 @@ TEST_F(InputSourceTest, TheObserverSeesOutermostKeyDeliveriesAndTheEndOfEachPass
     };
     WordObserver observer;
     ScriptedSource source;
-    source.script = {{}, {{Kind::KEY_PRESSED, SPACE}}};
+    source.script = {{}, {{Kind::KEY_PRESSED, SPACE}, {Kind::FOCUS_LOST}}};
     InputManager& input = InputManager::getInstance();
     input.setInputObserver(&observer);
     input.setInputSource(&source);
@@ -130,7 +135,10 @@ TEST_F(InputSourceTest, TheObserverSeesOutermostKeyDeliveriesAndTheEndOfEachPass
     input.setInputObserver(nullptr);
     InputManager::deliver(EventKeyboard(LEFT_ARROW, KEY_RELEASED));
     game.runPasses(1);
-    EXPECT_THAT(observer.words, ElementsAre("+left", "|", "+space", "|"));
+    // Neither the Q the handler delivers nor the releases the focus loss
+    // brings (Left, Space, Q) are shown: delivering again what is shown
+    // brings them back.
+    EXPECT_THAT(observer.words, ElementsAre("+left", "|", "+space", "focus-out", "|"));
 }
 
 TEST_F(InputSourceTest, WithoutAWindowNothingIsDrawnAndUnpacedPassesNeverSleep) {

@@ -60,6 +60,14 @@ TEST(KeyNamesTest, KeysPlayersWriteHaveTheirShortNames) {
     }
 }
 
+TEST(KeyNamesTest, TheEngineNamesOfArrowsAndModifiersAreReadToo) {
+    EXPECT_EQ(keyFromName("left_arrow"), LEFT_ARROW);
+    EXPECT_EQ(keyFromName("down_arrow"), DOWN_ARROW);
+    EXPECT_EQ(keyFromName("left_control"), LEFT_CONTROL);
+    EXPECT_EQ(keyFromName("right_alt"), RIGHT_ALT);
+    EXPECT_EQ(keyName(LEFT_ARROW), "left");
+}
+
 TEST(KeyNamesTest, UnknownNamesAndKeysOutsideTheTableHaveNoMatch) {
     for (const std::string_view name :
          {std::string_view(""), std::string_view("Left"), std::string_view(" left"),

@@ -253,7 +253,9 @@ TEST(CatalogueSoundsTest, EveryNoteFileRendersCleanAndFitsItsUse) {
         {"tumbra_place-3", false, 0.05, 0.5},        {"tumbra_wobble-1", false, 0.2, 2.0},
         {"tumbra_wobble-2", false, 0.2, 2.0},        {"tumbra_wobble-4", false, 0.2, 2.0},
         {"tumbra_music_2", true, 20.0, 120.0},       {"tumbra_music_title", true, 20.0, 120.0},
-        {"tumbra_music_gameover", false, 1.0, 10.0},
+        {"tumbra_music_gameover", false, 1.0, 10.0}, {"tumbra_nudge-1", false, 0.03, 0.1},
+        {"tumbra_nudge-2", false, 0.03, 0.1},        {"tumbra_rotate-1", false, 0.05, 0.25},
+        {"tumbra_rotate-2", false, 0.05, 0.25},
     };
     std::map<std::string, std::vector<std::int16_t>> rendered;
     for (const Expected& sound : catalogue) {
@@ -292,6 +294,16 @@ TEST(CatalogueSoundsTest, EveryNoteFileRendersCleanAndFitsItsUse) {
     EXPECT_NE(rendered["tumbra_place-1"], rendered["tumbra_place-2"]);
     EXPECT_NE(rendered["tumbra_place-2"], rendered["tumbra_place-3"]);
     EXPECT_NE(rendered["tumbra_place-1"], rendered["tumbra_place-3"]);
+    // A step sounds on every pass a key is held: shorter and quieter than a turn.
+    for (const char* step : {"tumbra_nudge-1", "tumbra_nudge-2"}) {
+        for (const char* turn : {"tumbra_rotate-1", "tumbra_rotate-2"}) {
+            EXPECT_LT(rendered[step].size(), rendered[turn].size()) << step << " " << turn;
+            EXPECT_LT(loudnessOf(rendered[step]).energy, loudnessOf(rendered[turn]).energy)
+                << step << " " << turn;
+        }
+    }
+    EXPECT_NE(rendered["tumbra_nudge-1"], rendered["tumbra_nudge-2"]);
+    EXPECT_NE(rendered["tumbra_rotate-1"], rendered["tumbra_rotate-2"]);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "support/EngineTest.h"
 #include "support/LogLevelOverride.h"
 
+#include <lumivex/core/GameManager.h>
 #include <lumivex/resources/Music.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/resources/Sound.h>
 #include <lumivex/testing/AudioRecorder.h>
+#include <lumivex/testing/EngineReset.h>
 
 #include <gmock/gmock.h>
 
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -298,6 +301,104 @@ TEST_F(AudioPlayTest, PlayAndStopReachTheLoadedSoundAndMusicWhateverTheDevice) {
     closedMusic.stop();
 }
 
+class AudioLevelTest : public AudioFixture {
+protected:
+    void SetUp() override {
+        AudioFixture::SetUp();
+        ASSERT_EQ(resources.loadSound("blip.wav", "blip"), 0);
+        ASSERT_EQ(resources.loadMusic("blip.wav", "tune"), 0);
+        AudioRecorder::attach(&heard);
+    }
+
+    Sound& blip() { return *resources.getSound("blip"); }
+    Music& tune() { return *resources.getMusic("tune"); }
+
+    AudioRecorder heard;
+};
+
+TEST_F(AudioLevelTest, VolumesStartFullAndAreClampedToPercent) {
+    EXPECT_EQ(resources.getSoundVolume(), 100);
+    EXPECT_EQ(resources.getMusicVolume(), 100);
+    EXPECT_FALSE(resources.isMuted());
+    const std::pair<int, int> cases[] = {{-5, 0},    {0, 0},     {1, 1},     {37, 37},
+                                         {100, 100}, {101, 100}, {1000, 100}};
+    for (const auto& [asked, kept] : cases) {
+        resources.setSoundVolume(asked);
+        resources.setMusicVolume(100 - kept);
+        EXPECT_EQ(resources.getSoundVolume(), kept) << asked;
+        EXPECT_EQ(resources.getMusicVolume(), 100 - kept) << asked;
+    }
+}
+
+TEST_F(AudioLevelTest, MuteSilencesNewSoundsAndPlayingMusicUntilUnmuted) {
+    tune().play(true);
+    EXPECT_THAT(heard.audibleMusic(), ElementsAre("tune"));
+
+    resources.setMuted(true);
+    EXPECT_TRUE(resources.isMuted());
+    EXPECT_TRUE(heard.audibleMusic().empty()) << "the piece plays on, unheard";
+    blip().play(false);
+    EXPECT_EQ(resources.getSoundVolume(), 100) << "muting leaves the volumes as they were";
+
+    resources.setMuted(false);
+    EXPECT_THAT(heard.audibleMusic(), ElementsAre("tune")) << "heard again without a new play";
+    blip().play(false);
+    EXPECT_THAT(heard.descriptions(), ElementsAre("play music 'tune' looping",
+                                                  "play sound 'blip' once silent", "play sound 'blip' once"));
+}
+
+TEST_F(AudioLevelTest, RecordsTheLevelEachPlayIsHeardAtAndWhichMusicPlays) {
+    resources.setSoundVolume(40);
+    blip().play(false);
+    resources.setSoundVolume(0);
+    blip().play(true);
+    resources.setMusicVolume(75);
+    tune().play(false);
+    EXPECT_THAT(heard.descriptions(),
+                ElementsAre("play sound 'blip' once at 40%", "play sound 'blip' looping silent",
+                            "play music 'tune' once at 75%"));
+    EXPECT_THAT(heard.audibleMusic(), ElementsAre("tune"));
+
+    resources.setMusicVolume(0);
+    EXPECT_TRUE(heard.audibleMusic().empty());
+    resources.setMusicVolume(10);
+    tune().stop();
+    EXPECT_TRUE(heard.audibleMusic().empty()) << "stopped";
+}
+
+TEST_F(AudioLevelTest, AFreshEngineIsUnmutedAtFullVolume) {
+    resources.setMuted(true);
+    resources.setSoundVolume(5);
+    resources.setMusicVolume(6);
+    EngineReset::freshEngine();
+    EXPECT_FALSE(resources.isMuted());
+    EXPECT_EQ(resources.getSoundVolume(), 100);
+    EXPECT_EQ(resources.getMusicVolume(), 100);
+}
+
+class LibraryErrorTest : public AudioFixture {};
+
+// A file the audio library cannot read makes it write an error of its own.
+TEST_F(LibraryErrorTest, TheLibrarysErrorsAreLoggedWhileTheGameIsStartedAndPrintedOtherwise) {
+    writeFile("noise.wav", "no sound in here\n");
+    const auto loadPrinting = [this] {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(resources.loadSound("noise.wav", "noise"), -1);
+        return ::testing::internal::GetCapturedStderr();
+    };
+    GameManager& game = GameManager::getInstance();
+    ASSERT_EQ(game.startUp(), 0);
+    EXPECT_EQ(loadPrinting(), "");
+    const std::vector<std::string> library =
+        logLinesWith("SFML: Failed to open sound file \"noise.wav\" (format not supported)");
+    EXPECT_EQ(library.size(), 1u) << "each line of the library's message is one log line";
+    EXPECT_FALSE(logContains("SFML: \n")) << "nor a blank one";
+
+    game.shutDown();
+    EXPECT_THAT(loadPrinting(), ::testing::HasSubstr("Failed to open sound file \"noise.wav\""))
+        << "the error stream is given back at shut-down";
+}
+
 // OpenAL reads its configuration once, when a process first opens a device,
 // so each test here runs its playing in a child process of its own (a death
 // test re-executes this binary for just that test), which inherits the
@@ -350,11 +451,12 @@ private:
     std::optional<std::string> savedDrivers;
 };
 
-[[noreturn]] void playThenExit(const std::string& soundFile) {
+[[noreturn]] void playThenExit(const std::string& soundFile, bool muted) {
     ResourceManager& resources = ResourceManager::getInstance();
     if (resources.loadSound(soundFile, "blip") != 0 || resources.loadMusic(soundFile, "tune") != 0) {
         std::exit(2);
     }
+    resources.setMuted(muted);
     resources.getSound("blip")->play(false);
     resources.getMusic("tune")->play(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -371,45 +473,64 @@ std::string waveData(const std::filesystem::path& file) {
     return data == std::string::npos || bytes.size() < data + 8 ? std::string() : bytes.substr(data + 8);
 }
 
-// OpenAL's "wave" driver writes what it plays to a file.
-TEST_F(AudioProcessTest, PlaysThroughTheDeviceAndExitsCleanlyWhileStreaming) {
+class AudioDeviceTest : public AudioProcessTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(MutedOrNot, AudioDeviceTest, ::testing::Bool(),
+                         [](const auto& paramInfo) { return paramInfo.param ? "Muted" : "Unmuted"; });
+
+// OpenAL's "wave" driver writes what it plays to a file: the same sound and
+// music are played, muted or not, and the bytes that are not silence counted.
+TEST_P(AudioDeviceTest, PlaysThroughTheDeviceUnlessMutedAndExitsCleanlyWhileStreaming) {
+    const bool muted = GetParam();
     std::ofstream(dir / "alsoft.conf")
         << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string() << "\n";
     setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
     unsetenv("ALSOFT_DRIVERS"); // it would win over the file (./check names the null driver)
-    EXPECT_EXIT(playThenExit(blip()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(playThenExit(blip(), muted), ::testing::ExitedWithCode(0), "");
 
     if (!std::filesystem::exists(dir / "out.wav")) {
         GTEST_SKIP() << "this OpenAL has no wave driver";
     }
     const std::string samples = waveData(dir / "out.wav");
+    ASSERT_GT(samples.size(), 1000u);
     const auto audible = std::count_if(samples.begin(), samples.end(), [](char byte) { return byte != 0; });
-    EXPECT_GT(audible, static_cast<std::ptrdiff_t>(samples.size() / 10))
-        << "the device wrote " << samples.size() << " bytes, nearly all silent";
+    if (muted) {
+        EXPECT_EQ(audible, 0) << "the device wrote sound while muted";
+    } else {
+        EXPECT_GT(audible, static_cast<std::ptrdiff_t>(samples.size() / 10))
+            << "the device wrote " << samples.size() << " bytes, nearly all silent";
+    }
 }
 
-[[noreturn]] void playWithoutADeviceThenExit(const std::string& musicFile) {
+[[noreturn]] void playWithoutADeviceThenExit(const std::string& file) {
     ResourceManager& resources = ResourceManager::getInstance();
-    if (resources.loadMusic(musicFile, "tune") != 0) {
+    resources.startUp(); // looks for the device: what the system prints then may stay
+    ::testing::internal::CaptureStderr();
+    if (resources.loadMusic(file, "tune") != 0 || resources.loadSound(file, "blip") != 0) {
         std::exit(2);
     }
-    ::testing::internal::CaptureStderr();
+    resources.getSound("blip")->play(false);
     resources.getMusic("tune")->play(true);
+    resources.setMuted(true);
+    resources.setMuted(false);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    resources.getSound("blip")->stop();
     resources.getMusic("tune")->stop();
     const std::string noise = ::testing::internal::GetCapturedStderr();
-    // Streaming with no device retries without pause, printing OpenAL errors
-    // by the megabyte and keeping a core busy: the music must not start.
-    std::exit(noise.size() < 1000 ? 0 : 3);
+    // Each player of the audio library made without a device prints OpenAL
+    // errors, and a streamed piece retries without pause, by the megabyte:
+    // none may be made.
+    std::cerr << noise;
+    std::exit(noise.empty() ? 0 : 3);
 }
 
 // A driver list naming no real driver gives the no-sound-card case on any
 // machine, this one and CI alike.
-TEST_F(AudioProcessTest, WithNoDeviceMusicStaysSilentQuietAndExitsCleanly) {
+TEST_F(AudioProcessTest, WithNoDeviceSoundAndMusicLoadAndPlayQuietlyAndExitCleanly) {
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
     unsetenv("ALSOFT_CONF");
     EXPECT_EXIT(playWithoutADeviceThenExit(blip()), ::testing::ExitedWithCode(0), "")
-        << "exit 3: playing with no device flooded standard error";
+        << "exit 3: playing with no device printed on standard error";
 }
 
 } // namespace

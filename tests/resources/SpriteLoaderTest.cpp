@@ -72,7 +72,8 @@ protected:
         std::vector<std::string> messages;
         for (const std::string& line : logLines()) {
             const std::string message = messageOf(line);
-            if (message != "LogManager started" && message != "ResourceManager::startUp()") {
+            // The start-up's lines (one more on a machine without sound).
+            if (message != "LogManager started" && message.rfind("ResourceManager::startUp()", 0) != 0) {
                 messages.push_back(message);
             }
         }

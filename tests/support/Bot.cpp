@@ -307,7 +307,9 @@ void Bot::onPlaying(const GameObjects& game) {
 }
 
 void Bot::pressRandomKey() {
+    // A pause and its end within one pass.
     if (chance(0.01)) {
+        tap(P);
         tap(P);
         return;
     }

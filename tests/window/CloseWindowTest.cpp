@@ -23,6 +23,15 @@ const std::vector<std::string> SHUTDOWN_LINES = {
     "ResourceManager::shutDown()", "InputManager::shutDown()",
     "DisplayManager::shutDown()",
 };
+// Tumbra's: its tiles go before the tile colours' sprites they show.
+const std::vector<std::string> PROGRAM_SHUTDOWN_LINES = {
+    "WorldManager::shutDown(): World manager shutting down",
+    "TileColor::shutDown()",
+    "GameManager::shutDown()",
+    "ResourceManager::shutDown()",
+    "InputManager::shutDown()",
+    "DisplayManager::shutDown()",
+};
 
 // Empty when `wanted` appear in `lines` in order with the last of them last;
 // otherwise says what went wrong.
@@ -117,7 +126,7 @@ TEST_F(CloseWindowTest, ProgramExitsCleanlyWhenItsWindowIsClosed) {
     const std::vector<std::string> lines = logLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(isStampedLine(lines.front(), "[0]: LogManager started")) << lines.front();
-    EXPECT_EQ(endsWithInOrder(lines, SHUTDOWN_LINES), "");
+    EXPECT_EQ(endsWithInOrder(lines, PROGRAM_SHUTDOWN_LINES), "");
 }
 
 } // namespace

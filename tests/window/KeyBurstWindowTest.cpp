@@ -1,7 +1,9 @@
 // Bursts of keys typed into the real program faster than one pass of its
 // loop: Escape, Enter and a play key at once, from a game in progress, again
 // and again. Whatever pass each key falls in, the game that ends must be gone
-// before the next one starts, and the program must quit cleanly.
+// before the next one starts (the keys after the Escape wait for the step
+// that follows the world's update), no key is lost, and the program must
+// quit cleanly.
 
 #include "window/ChildProgram.h"
 #include "window/WindowTest.h"
@@ -84,23 +86,31 @@ TEST_F(KeyBurstWindowTest, EscapeEnterUpBurstsFromAGameLeaveEveryNextGameSound) 
     // Escape on the menu ends the program.
     const std::size_t startsBeforeQuit = stepsOf(GAME_STARTED).size();
     const std::size_t endsBeforeQuit = stepsOf(GAME_ENDED).size();
-    ASSERT_TRUE(typeKeys("0", startsBeforeQuit > endsBeforeQuit ? " Escape Escape" : " Escape"));
+    // Two quick presses of one key would look like the window system's own
+    // repeat, which the window library drops: the second Escape comes later.
+    ASSERT_TRUE(typeKeys("200", startsBeforeQuit > endsBeforeQuit ? " Escape Escape" : " Escape"));
     EXPECT_EQ(tumbra.waitForExit(std::chrono::seconds(20)), 0);
 
     EXPECT_EQ(stepsOf(TOP_OUT).size(), 0u) << "a game ended as it began";
-    // No game starts in the pass that ended the one before.
-    const std::vector<int> ends = stepsOf(GAME_ENDED);
-    for (const int step : stepsOf(GAME_STARTED)) {
-        EXPECT_EQ(std::count(ends.begin(), ends.end(), step), 0) << "a game started in step " << step;
-    }
+    // Every Escape-Enter burst ends a game and starts the next.
+    EXPECT_EQ(stepsOf(GAME_STARTED).size(), static_cast<std::size_t>(ROUNDS) + 1);
     std::vector<std::string> messages;
     for (const std::string& line : logLines()) {
         messages.push_back(messageOf(line));
     }
+    // A game started in the pass that ended the one before starts at that
+    // pass's step, once the world has removed the ended game: the panels of
+    // one game only, ever.
+    int panels = 0;
+    for (const std::string& message : messages) {
+        panels += message == GAME_STARTED ? 1 : 0;
+        panels -= message == GAME_ENDED ? 1 : 0;
+        EXPECT_LE(panels, 1) << "two games at once";
+    }
     auto from = messages.begin();
-    for (const char* wanted :
-         {"Score::eventHandler(): ESCAPE pressed, quitting.", "GameManager::shutDown()",
-          "WorldManager::shutDown(): World manager shutting down", "DisplayManager::shutDown()"}) {
+    for (const char* wanted : {"Score::eventHandler(): ESCAPE pressed, quitting.",
+                               "WorldManager::shutDown(): World manager shutting down",
+                               "GameManager::shutDown()", "DisplayManager::shutDown()"}) {
         from = std::find(from, messages.end(), wanted);
         ASSERT_NE(from, messages.end()) << "missing or out of order: " << wanted;
     }

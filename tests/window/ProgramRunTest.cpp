@@ -67,12 +67,13 @@ protected:
 
     // Starts the program in `folder` with its log state under the test's
     // folder; the output (both streams) goes to tumbra.out.
-    void start(ChildProgram& tumbra, const fs::path& folder, const std::vector<std::string>& overrides = {}) {
+    void start(ChildProgram& tumbra, const fs::path& folder, const std::vector<std::string>& overrides = {},
+               const std::string& program = TUMBRA) {
         std::vector<std::string> environment = overrides;
         environment.push_back("XDG_STATE_HOME=" + (workDir / "state").string());
         const fs::path here = fs::current_path();
         fs::current_path(folder);
-        ASSERT_TRUE(tumbra.start({TUMBRA}, (workDir / "tumbra.out").string(), environment));
+        ASSERT_TRUE(tumbra.start({program}, (workDir / "tumbra.out").string(), environment));
         fs::current_path(here);
     }
 
@@ -113,10 +114,10 @@ TEST_F(ProgramRunTest, StopSignalsEndTheGameWithTheFullShutdownAndStatusZero) {
         }
         const std::vector<std::string> expected = {
             "GameManager::run(): Signal " + std::to_string(signalNumber) + " received, ending the game loop.",
-            "TileColor::shutDown()",
-            "GameManager::shutDown()",
             "WorldManager::shutDown(): World manager shutting down",
             "WorldManager::shutDown(): Need to clear 5 items.",
+            "TileColor::shutDown()",
+            "GameManager::shutDown()",
             "ResourceManager::shutDown()",
             "InputManager::shutDown()",
             "DisplayManager::shutDown()",
@@ -133,30 +134,39 @@ TEST_F(ProgramRunTest, AStartThatCannotPlaySaysWhatIsMissingAndExitsWithOne) {
     fs::create_directories(empty);
     fs::create_directories(noTile / "sprites/tile-spr.txt"); // a folder where the tile sprite should be
     fs::create_symlink(fs::path(LX_RUNTIME_DIR) / FONT_FILE_NAME, noTile / FONT_FILE_NAME);
+    // The build's program finds the files beside it from anywhere: a copy
+    // moved away from them finds none.
+    const fs::path moved = workDir / "moved/tumbra";
+    fs::create_directories(moved.parent_path());
+    fs::copy_file(TUMBRA, moved);
     const struct {
         const char* name;
         fs::path folder;
         std::vector<std::string> overrides;
+        std::string program;
         std::string line;
     } cases[] = {
         {"no display",
          workDir,
          {"DISPLAY="},
+         TUMBRA,
          "tumbra: cannot open a window: no display (DISPLAY is not set)\n"},
         {"no font",
          empty,
          {},
+         moved.string(),
          "tumbra: the font 'lx-font.ttf' is missing or unreadable; looked in " + empty.string() + ", "},
         {"no tile sprite",
          noTile,
          {},
+         TUMBRA,
          "tumbra: the tile sprite 'sprites/tile-spr.txt' is missing or unreadable; looked in " +
              noTile.string() + "\n"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         ChildProgram tumbra;
-        start(tumbra, each.folder, each.overrides);
+        start(tumbra, each.folder, each.overrides, each.program);
         EXPECT_EQ(tumbra.waitForExit(std::chrono::seconds(20)), 1);
         EXPECT_NE(output().find(each.line), std::string::npos) << output();
     }

@@ -2,11 +2,14 @@
 // built `tumbra` runs under libfaketime, so that its pieces are known, and
 // gets its keys from xdotool. The test works out from the same seed where
 // each piece must go to clear a row, then lets the stack reach the top, and
-// reads what the window shows and what the log says.
+// reads what the window shows and what the log says; then starts the program
+// again to see the game's score saved.
 
 #include "GameEvents.h"
 #include "Grid.h"
 #include "PieceRules.h"
+#include "PlayerFiles.h"
+#include "ScoreTable.h"
 #include "Tile.h"
 #include "window/ChildProgram.h"
 #include "window/WindowTest.h"
@@ -423,6 +426,7 @@ TEST_F(WholeGameTest, StartClearARowTopOutBackToTheMenuAndQuit) {
     EXPECT_EQ(centredInk(over, 22, 15, "Press ESC to Exit"), paddedInk("Press ESC to Exit"));
     EXPECT_EQ(over.inkRow(21, 6, 24), std::string(19, '.'));
     EXPECT_EQ(over.inkRow(23, 6, 24), std::string(19, '.'));
+    EXPECT_EQ(centredInk(over, 24, 15, "New best score!"), paddedInk("New best score!"));
 
     // Escape: back to a menu with the high score.
     ASSERT_TRUE(typeKeys(" Escape"));
@@ -442,9 +446,9 @@ TEST_F(WholeGameTest, StartClearARowTopOutBackToTheMenuAndQuit) {
         messages.push_back(messageOf(line));
     }
     const std::vector<std::string> ending = {"Score::eventHandler(): ESCAPE pressed, quitting.",
+                                             "WorldManager::shutDown(): World manager shutting down",
                                              "TileColor::shutDown()",
                                              "GameManager::shutDown()",
-                                             "WorldManager::shutDown(): World manager shutting down",
                                              "ResourceManager::shutDown()",
                                              "InputManager::shutDown()",
                                              "DisplayManager::shutDown()"};
@@ -456,6 +460,24 @@ TEST_F(WholeGameTest, StartClearARowTopOutBackToTheMenuAndQuit) {
     EXPECT_EQ(
         std::count(messages.begin(), messages.end(), "Score::eventHandler(): ESCAPE pressed, ending game."),
         1);
+
+    // The game was saved: started again, the program shows its score.
+    const ParsedScoreTable saved = parseScoreTable(
+        PlayerFiles::readBounded(PlayerFiles::dataFolder() + "/scores.tsv", SCORE_TABLE_MAX_BYTES).bytes);
+    ASSERT_EQ(saved.problem, "");
+    ASSERT_EQ(saved.entries.size(), 1U);
+    EXPECT_EQ(saved.entries[0].score, points);
+    EXPECT_EQ(saved.entries[0].lines, plan->rowsCleared);
+    ChildProgram again;
+    ASSERT_TRUE(again.start({std::string(LX_RUNTIME_DIR) + "/tumbra"}, (workDir / "again.out").string(), {},
+                            "verify_asan_link_order=0"));
+    window = waitForTumbraWindow(std::chrono::seconds(20));
+    ASSERT_NE(window, 0ul) << "the program's window never appeared again";
+    ASSERT_TRUE(waitForLog("InfoBox::InfoBox(): Creating info box at (15.000000, 17.000000)"));
+    const Shot restarted(window);
+    EXPECT_EQ(centredInk(restarted, 29, 42, highScoreLine), paddedInk(highScoreLine));
+    ASSERT_TRUE(typeKeys(" Escape"));
+    EXPECT_EQ(again.waitForExit(std::chrono::seconds(20)), 0);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <lumivex/world/Box.h>
 #include <lumivex/world/Event.h>
 #include <lumivex/world/EventCollision.h>
+#include <lumivex/world/EventFocus.h>
 #include <lumivex/world/EventKeyboard.h>
 #include <lumivex/world/EventMouse.h>
 #include <lumivex/world/EventOut.h>

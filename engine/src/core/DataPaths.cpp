@@ -43,6 +43,12 @@ std::string runningExecutable() {
     return failed ? std::string() : self.string();
 }
 
+// A build folder keeps the game's files beside its program, which may be
+// started from anywhere by its full path.
+std::string programFolder(const std::string& executable) {
+    return executable.empty() ? std::string() : fs::path(executable).parent_path().string();
+}
+
 // <prefix>/share/<game> for a binary in <prefix>/bin or <prefix>/games: a
 // copy installed under any prefix finds its data without being told.
 std::string installedFolderBeside(const std::string& executable, const std::string& gameName) {
@@ -85,6 +91,7 @@ DataPaths::Root DataPaths::findRoot(const Search& search) {
         RootKind kind;
         std::string folder;
     } candidates[] = {
+        {RootKind::PROGRAM_FOLDER, programFolder(search.executable)},
         {RootKind::BESIDE_EXECUTABLE, installedFolderBeside(search.executable, search.gameName)},
         {RootKind::BUILT_IN, search.builtInFolder},
     };
@@ -194,6 +201,7 @@ std::string DataPaths::logFile() {
 const char* DataPaths::kindName(RootKind kind) {
     switch (kind) {
         case RootKind::WORKING_DIRECTORY: return "the working directory";
+        case RootKind::PROGRAM_FOLDER: return "the folder holding the program";
         case RootKind::BESIDE_EXECUTABLE: return "the installed copy beside the program";
         case RootKind::BUILT_IN: return "the data folder set at build time";
         case RootKind::NOT_FOUND: return "not found, trying the working directory";

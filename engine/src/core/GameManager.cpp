@@ -4,6 +4,7 @@
 #include "core/StopSignals.h"
 #include "display/DisplayHooks.h"
 #include "display/GraphicsDrivers.h"
+#include "display/SfmlErrorLog.h"
 #include "input/InputRouting.h"
 
 #include <lumivex/core/Clock.h>
@@ -46,21 +47,39 @@ int GameManager::startUp() {
     if (isStarted()) {
         return -1;
     }
+    detail::routeSfmlErrorsToLog();
     setStarted(true);
-    // The log's place depends on where the game's files were found.
+    // The log's place depends on where the game's files were found. A log
+    // that cannot be made says why on standard error; the game goes on.
     DataPaths::choose();
-    LogManager::getInstance().startUp();
+    LogManager& log = LogManager::getInstance();
+    log.startUp();
     logDataRoot();
-    DisplayManager::getInstance().startUp();
+    DisplayManager& display = DisplayManager::getInstance();
+    display.startUp();
+    // A test draws into an observer instead, with no window at all.
+    if (!display.hasWindow() && drawing && !detail::isWindowOptional()) {
+        return abandonStartUp("no window could be opened", StartStage::DISPLAY);
+    }
     detail::keepGraphicsDriversLoaded();
+    // Without a window (a headless test) the input manager has nothing to
+    // read, which is no reason to stop.
     InputManager::getInstance().startUp();
-    WorldManager::getInstance().startUp();
-    ResourceManager::getInstance().startUp();
+    WorldManager& world = WorldManager::getInstance();
+    world.startUp();
+    if (!world.isStarted()) {
+        return abandonStartUp("the world manager did not start", StartStage::INPUT);
+    }
+    ResourceManager& resources = ResourceManager::getInstance();
+    resources.startUp();
+    if (!resources.isStarted()) {
+        return abandonStartUp("the resource manager did not start", StartStage::WORLD);
+    }
     gameOver = false;
     stepCount = 0;
     timeSource->beginTimerResolution();
     detail::watchStopSignals();
-    LogManager::getInstance().writeLog("GameManager::startUp(): Lumivex version %s", ENGINE_VERSION);
+    log.writeLog("GameManager::startUp(): Lumivex version %s", ENGINE_VERSION);
     return 0;
 }
 
@@ -73,7 +92,28 @@ int GameManager::startUpWithoutWindow() {
     return startUp();
 }
 
+int GameManager::abandonStartUp(const char* reason, StartStage reached) {
+    // What was started, in reverse order, and the log last, its last line
+    // the reason.
+    if (reached >= StartStage::WORLD) {
+        WorldManager::getInstance().shutDown();
+    }
+    if (reached >= StartStage::INPUT) {
+        InputManager::getInstance().shutDown();
+    }
+    DisplayManager::getInstance().shutDown();
+    LogManager& log = LogManager::getInstance();
+    log.writeLog("GameManager::startUp(): Cannot start: %s.", reason);
+    log.shutDown();
+    gameOver = true;
+    setStarted(false);
+    return -1;
+}
+
 void GameManager::shutDown() {
+    if (!isStarted()) {
+        return;
+    }
     LogManager::getInstance().writeLog("GameManager::shutDown()");
     // The world first: the objects it deletes may still read the sprites
     // that the resource manager is about to free.
@@ -81,6 +121,7 @@ void GameManager::shutDown() {
     ResourceManager::getInstance().shutDown();
     InputManager::getInstance().shutDown();
     DisplayManager::getInstance().shutDown();
+    detail::restoreSfmlErrors();
     LogManager::getInstance().shutDown();
     gameOver = true;
     timeSource->endTimerResolution();
@@ -118,6 +159,9 @@ void GameManager::runPass() {
     if (!still) {
         sendStepEvent();
     }
+    // Whatever a full world refused during the pass never joined it: the
+    // engine, not its maker, deletes it.
+    world.deleteRefused();
     detail::passEnded();
 }
 

@@ -13,8 +13,23 @@ constexpr int WATCHED[] = {SIGTERM, SIGINT};
 struct sigaction previous[2];
 bool watching = false;
 
-// Async-signal-safe: one store to a sig_atomic_t.
-void noteStopSignal(int signalNumber) { received = signalNumber; }
+// Async-signal-safe: a store to a sig_atomic_t, or sigaction and raise. The
+// first signal asks the loop to end in order; a second one means the game is
+// stuck (in a frozen display, say), so it ends the process as the signal
+// would have without us, with the status that signal gives.
+void noteStopSignal(int signalNumber) {
+    if (received == 0) {
+        received = signalNumber;
+        return;
+    }
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signalNumber, &fallback, nullptr);
+    // Blocked while this handler runs, so it is delivered, with the
+    // default action, as soon as the handler returns.
+    raise(signalNumber);
+}
 
 } // namespace
 

@@ -28,6 +28,8 @@ void setDrawObserver(DrawObserver* observer);
 
 // While set, startUp opens no window, whatever DISPLAY says.
 void setDisplayHeadless(bool headless);
+// True when headless or observed: the engine may then run without a window.
+bool isWindowOptional();
 
 // drawCh batches its characters into one draw call at the swap unless this
 // is set: then it draws one rectangle and one text at once for every

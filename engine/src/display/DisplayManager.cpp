@@ -323,6 +323,7 @@ namespace detail {
 void setDrawObserver(DrawObserver* observer) { drawObserver = observer; }
 
 void setDisplayHeadless(bool isHeadless) { headless = isHeadless; }
+bool isWindowOptional() { return headless || drawObserver != nullptr; }
 
 void setPerCellDrawing(bool perCell) {
     DisplayManager::getInstance().drawPending();

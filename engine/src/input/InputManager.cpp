@@ -7,6 +7,7 @@
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
+#include <lumivex/world/EventFocus.h>
 #include <lumivex/world/EventKeyboard.h>
 #include <lumivex/world/EventMouse.h>
 #include <lumivex/world/WorldManager.h>
@@ -41,7 +42,9 @@ void handleWindowEvent(const sf::Event& event) {
             // a window's pixels: what another window covered is lost, and a
             // window coming back to the front usually regains focus too.
             DisplayManager::getInstance().repaintNextFrame();
+            detail::windowInput({InputEvent::Kind::FOCUS_GAINED, NO_KEY});
             break;
+        case sf::Event::LostFocus: detail::windowInput({InputEvent::Kind::FOCUS_LOST, NO_KEY}); break;
         case sf::Event::KeyPressed:
             detail::windowInput({InputEvent::Kind::KEY_PRESSED, toEngineKey(event.key.code)});
             break;
@@ -64,7 +67,9 @@ void handleWindowEvent(const sf::Event& event) {
 
 InputManager::InputManager() {
     detail::setFreshHook(detail::FreshStep::INPUT, [] {
-        getInstance().setStarted(false);
+        InputManager& input = getInstance();
+        input.setStarted(false);
+        input.held.fill(false);
         detail::forgetInputRouting();
     });
 }
@@ -109,7 +114,27 @@ void InputManager::pollInput() {
 
 void InputManager::deliver(const Event& event) {
     const detail::DeliveryScope scope(event);
+    InputManager& input = getInstance();
+    if (const auto* key = event.as<EventKeyboard>()) {
+        if (key->getKey() >= 0 && key->getKey() < KEY_COUNT) {
+            input.held[static_cast<std::size_t>(key->getKey())] = key->getKeyboardAction() == KEY_PRESSED;
+        }
+    } else if (const auto* focus = event.as<EventFocus>(); focus != nullptr && focus->isLost()) {
+        input.releaseHeldKeys();
+    }
     WorldManager::getInstance().sendEvent(&event);
+}
+
+void InputManager::releaseHeldKeys() {
+    for (int key = 0; key < KEY_COUNT; ++key) {
+        if (held[static_cast<std::size_t>(key)]) {
+            deliver(EventKeyboard(static_cast<Key>(key), KEY_RELEASED));
+        }
+    }
+}
+
+bool InputManager::isKeyDown(Key key) const {
+    return key >= 0 && key < KEY_COUNT && held[static_cast<std::size_t>(key)];
 }
 
 } // namespace lx

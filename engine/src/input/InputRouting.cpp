@@ -1,6 +1,7 @@
 #include "input/InputRouting.h"
 
 #include <lumivex/input/InputManager.h>
+#include <lumivex/world/EventFocus.h>
 #include <lumivex/world/EventKeyboard.h>
 
 #include <optional>
@@ -20,6 +21,10 @@ std::optional<InputEvent> inputEventOf(const Event& event) {
                                                                   : InputEvent::Kind::KEY_RELEASED,
                           key->getKey()};
     }
+    if (const auto* focus = event.as<EventFocus>()) {
+        return InputEvent{focus->isLost() ? InputEvent::Kind::FOCUS_LOST : InputEvent::Kind::FOCUS_GAINED,
+                          NO_KEY};
+    }
     return std::nullopt;
 }
 
@@ -31,10 +36,8 @@ void deliverInputEvent(const InputEvent& event) {
         case InputEvent::Kind::KEY_RELEASED:
             InputManager::deliver(EventKeyboard(event.key, KEY_RELEASED));
             break;
-        case InputEvent::Kind::FOCUS_LOST:
-        case InputEvent::Kind::FOCUS_GAINED:
-            // The objects are not told of focus changes.
-            break;
+        case InputEvent::Kind::FOCUS_LOST: InputManager::deliver(EventFocus(false)); break;
+        case InputEvent::Kind::FOCUS_GAINED: InputManager::deliver(EventFocus(true)); break;
     }
 }
 
@@ -49,10 +52,9 @@ void windowInput(const InputEvent& event) {
 }
 
 void deliverSourceInput() {
-    if (source == nullptr) {
-        return;
+    if (source != nullptr) {
+        source->passStarts();
     }
-    source->passStarts();
     // The source may be changed by what an event does.
     while (source != nullptr) {
         const std::optional<InputEvent> event = source->nextInput();
@@ -60,6 +62,9 @@ void deliverSourceInput() {
             break;
         }
         deliverInputEvent(*event);
+    }
+    if (observer != nullptr) {
+        observer->passInputTaken();
     }
 }
 

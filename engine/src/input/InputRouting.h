@@ -16,7 +16,8 @@ namespace lx::detail {
 // source is in use, handed to the source instead.
 void windowInput(const InputEvent& event);
 
-// Delivers the pass's input from the source in use, if any.
+// Delivers the pass's input from the source in use, if any, and tells the
+// observer that the pass's input is taken.
 void deliverSourceInput();
 
 // Tells the observer, if any, that a pass has ended.

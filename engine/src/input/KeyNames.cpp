@@ -6,8 +6,6 @@ namespace lx {
 
 namespace {
 
-constexpr int KEY_COUNT = BACKSLASH + 1;
-
 // In the order of the key table: the entry at index k names key k. The
 // arrows, the modifiers and the digits take the short names players write;
 // the other keys their engine names in lower case.
@@ -100,6 +98,25 @@ constexpr bool everyKeyNamed() {
 }
 static_assert(everyKeyNamed());
 
+// The engine's own names of the keys that have short names, also understood
+// when read: a player who knows the engine's key table may write either.
+struct Alias {
+    std::string_view name;
+    Key key;
+};
+constexpr std::array<Alias, 10> ENGINE_NAMES = {{
+    {"left_arrow", LEFT_ARROW},
+    {"right_arrow", RIGHT_ARROW},
+    {"up_arrow", UP_ARROW},
+    {"down_arrow", DOWN_ARROW},
+    {"left_control", LEFT_CONTROL},
+    {"right_control", RIGHT_CONTROL},
+    {"left_shift", LEFT_SHIFT},
+    {"right_shift", RIGHT_SHIFT},
+    {"left_alt", LEFT_ALT},
+    {"right_alt", RIGHT_ALT},
+}};
+
 } // namespace
 
 std::string_view keyName(Key key) {
@@ -115,6 +132,11 @@ Key keyFromName(std::string_view name) {
     for (std::size_t index = 0; index < NAMES.size(); ++index) {
         if (NAMES[index] == name) {
             return static_cast<Key>(index);
+        }
+    }
+    for (const Alias& alias : ENGINE_NAMES) {
+        if (alias.name == name) {
+            return alias.key;
         }
     }
     return NO_KEY;

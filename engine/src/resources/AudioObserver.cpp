@@ -9,9 +9,9 @@ AudioObserver* attachedObserver = nullptr;
 
 void setAudioObserver(AudioObserver* observer) { attachedObserver = observer; }
 
-void noteAudio(AudioSource source, AudioAction action, const std::string& label, bool loop) {
+void noteAudio(AudioSource source, AudioAction action, const std::string& label, bool loop, int volume) {
     if (attachedObserver != nullptr) {
-        attachedObserver->heard(source, action, label, loop);
+        attachedObserver->heard(source, action, label, loop, volume);
     }
 }
 

@@ -12,7 +12,9 @@ enum class AudioAction { PLAY, STOP };
 // out of the installed headers, so that a game sees only the audio API.
 class AudioObserver {
 public:
-    virtual void heard(AudioSource source, AudioAction action, const std::string& label, bool loop) = 0;
+    // `volume`: the level in percent the player hears it at, 0 when muted.
+    virtual void heard(AudioSource source, AudioAction action, const std::string& label, bool loop,
+                       int volume) = 0;
 
 protected:
     ~AudioObserver() = default;
@@ -21,6 +23,6 @@ protected:
 // Not owned; null detaches.
 void setAudioObserver(AudioObserver* observer);
 // Called by the sound and the music on every play and stop.
-void noteAudio(AudioSource source, AudioAction action, const std::string& label, bool loop);
+void noteAudio(AudioSource source, AudioAction action, const std::string& label, bool loop, int volume);
 
 } // namespace lx::detail

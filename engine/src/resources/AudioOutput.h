@@ -1,23 +1,15 @@
 #pragma once
 
-#include <dlfcn.h>
-
 namespace lx::detail {
 
-// True when the audio library has a device to play to. Without a sound card
-// SFML still builds its players but has no OpenAL context; a streamed piece
-// asked to play then spins in its feeding thread, retrying without pause and
-// printing an OpenAL error each time (tens of megabytes a second on standard
-// error, one core busy). Sound and music ask here first and stay silent.
-// OpenAL is loaded with SFML's audio module; its current context is looked up
-// at run time so that the engine needs no OpenAL headers of its own. Only the
-// audio units include this header.
-inline bool audioOutputAvailable() {
-    using CurrentContext = void* (*)();
-    static const auto currentContext =
-        reinterpret_cast<CurrentContext>(dlsym(RTLD_DEFAULT, "alcGetCurrentContext"));
-    // Not found: nothing to go by, so leave the decision to the library.
-    return currentContext == nullptr || currentContext() != nullptr;
-}
+// True when the audio library has a device to play to. Asked before any
+// player or sample buffer of the library is made: without a device each of
+// them prints OpenAL errors on standard error when made, played and
+// destroyed, and a streamed piece asked to play spins in its feeding thread,
+// retrying without pause. So without a device none is made at all.
+// The device is opened once, on the first call, and closed again; the answer
+// holds for the run. What the system's audio libraries print while they look
+// for a device is printed then, once.
+bool audioOutputAvailable();
 
 } // namespace lx::detail

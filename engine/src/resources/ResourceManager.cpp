@@ -1,6 +1,7 @@
 #include <lumivex/resources/ResourceManager.h>
 
 #include "core/FreshState.h"
+#include "resources/AudioOutput.h"
 
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
@@ -12,7 +13,8 @@
 namespace lx {
 
 ResourceManager::ResourceManager() {
-    // Unlike shutDown, also forgets the sounds and the music.
+    // Unlike shutDown, also forgets the sounds and the music, and turns the
+    // volumes up again.
     detail::setFreshHook(detail::FreshStep::RESOURCES, [] {
         ResourceManager& resources = getInstance();
         for (auto& sprite : resources.sprites) {
@@ -27,6 +29,9 @@ ResourceManager::ResourceManager() {
         }
         resources.soundCount = 0;
         resources.musicCount = 0;
+        resources.muted = false;
+        resources.soundVolume = 100;
+        resources.musicVolume = 100;
         resources.setStarted(false);
     });
 }
@@ -39,7 +44,11 @@ ResourceManager& ResourceManager::getInstance() {
 }
 
 int ResourceManager::startUp() {
-    LogManager::getInstance().writeLog("ResourceManager::startUp()");
+    const LogManager& log = LogManager::getInstance();
+    log.writeLog("ResourceManager::startUp()");
+    if (!detail::audioOutputAvailable()) {
+        log.writeLog(1, "ResourceManager::startUp(): No audio device: the game is silent.");
+    }
     spriteCount = 0;
     setStarted(true);
     return 0;

@@ -5,6 +5,8 @@
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
 
+#include <algorithm>
+
 namespace lx {
 
 int ResourceManager::loadSound(const std::string& name, const std::string& label) {
@@ -79,6 +81,38 @@ Music* ResourceManager::getMusic(const std::string& label) {
     }
     log.writeLog(2, "ResourceManager::getMusic(): Music '%s' not found.", label.c_str());
     return nullptr;
+}
+
+namespace {
+
+int clampedPercent(int percent) { return std::clamp(percent, 0, 100); }
+
+} // namespace
+
+void ResourceManager::setMuted(bool mute) {
+    muted = mute;
+    LogManager::getInstance().writeLog(3, "ResourceManager::setMuted(): Sound and music %s.",
+                                       mute ? "off" : "on");
+    applyVolumes();
+}
+
+void ResourceManager::setSoundVolume(int percent) {
+    soundVolume = clampedPercent(percent);
+    applyVolumes();
+}
+
+void ResourceManager::setMusicVolume(int percent) {
+    musicVolume = clampedPercent(percent);
+    applyVolumes();
+}
+
+void ResourceManager::applyVolumes() {
+    for (int i = 0; i < soundCount; ++i) {
+        sounds[static_cast<std::size_t>(i)].applyVolume();
+    }
+    for (int i = 0; i < musicCount; ++i) {
+        music[static_cast<std::size_t>(i)].applyVolume();
+    }
 }
 
 } // namespace lx

@@ -20,12 +20,12 @@ int ObjectList::insert(Object* object) {
     if (isFull()) {
         return -1;
     }
-    for (int i = 0; i < count; ++i) {
-        if (items[static_cast<std::size_t>(i)]->getId() == object->getId()) {
-            LogManager::getInstance().writeLog(
-                3, "ObjectList::insert(): Object id=%d already in list, cannot insert.", object->getId());
-            return -1;
-        }
+    // Compared by address, never by reading the listed objects: a copy of a
+    // list may name objects deleted since, and ids are unique anyway.
+    if (contains(object)) {
+        LogManager::getInstance().writeLog(
+            3, "ObjectList::insert(): Object id=%d already in list, cannot insert.", object->getId());
+        return -1;
     }
     items[static_cast<std::size_t>(count)] = object;
     ++count;
@@ -34,7 +34,7 @@ int ObjectList::insert(Object* object) {
 
 int ObjectList::remove(Object* object) {
     for (int i = 0; i < count; ++i) {
-        if (items[static_cast<std::size_t>(i)]->getId() == object->getId()) {
+        if (items[static_cast<std::size_t>(i)] == object) {
             items[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(count - 1)];
             --count;
             return 0;

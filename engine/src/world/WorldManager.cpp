@@ -8,6 +8,8 @@
 #include <lumivex/world/EventOut.h>
 #include <lumivex/world/Object.h>
 
+#include <algorithm>
+
 namespace lx {
 namespace {
 
@@ -47,12 +49,7 @@ WorldManager::WorldManager() {
     // Unlike shutDown, quiet, and it leaves the object ids to their own step.
     detail::setFreshHook(detail::FreshStep::WORLD, [] {
         WorldManager& world = getInstance();
-        const ObjectList remaining = world.updates;
-        for (ObjectList::Iterator it(&remaining); !it.isDone(); it.next()) {
-            delete it.currentObject();
-        }
-        world.updates.clear();
-        world.deletions.clear();
+        world.deleteEverything(false);
         world.setStarted(false);
     });
 }
@@ -67,27 +64,44 @@ int WorldManager::startUp() {
         return -1;
     }
     setStarted(true);
-    updates.clear();
-    deletions.clear();
     LogManager::getInstance().writeLog("WorldManager::startUp(): World manager started");
     return 0;
 }
 
 void WorldManager::shutDown() {
+    if (!isStarted() && updates.isEmpty() && refused.empty()) {
+        return;
+    }
     const LogManager& log = LogManager::getInstance();
     log.writeLog("WorldManager::shutDown(): World manager shutting down");
     log.writeLog(2, "WorldManager::shutDown(): Need to clear %d items.", updates.getCount());
-    const ObjectList remaining = updates;
-    for (ObjectList::Iterator it(&remaining); !it.isDone(); it.next()) {
-        Object* object = it.currentObject();
-        log.writeLog(3, "WorldManager::shutDown(): Deleting object id=%d", object->getId());
-        delete object;
-        log.writeLog(3, "WorldManager::shutDown(): Object deleted");
-    }
-    // Only objects in the list can be scheduled, so whatever was scheduled
-    // has just been deleted above.
-    deletions.clear();
+    deleteEverything(true);
     setStarted(false);
+}
+
+void WorldManager::deleteEverything(bool logged) {
+    const LogManager& log = LogManager::getInstance();
+    // Only the world deletes objects, so every pointer of a round stays valid
+    // until the round reaches it; destructors may schedule others (already
+    // in the round) or make new ones (the next round).
+    while (!updates.isEmpty() || !refused.empty()) {
+        const ObjectList round = updates;
+        const std::vector<Object*> refusedRound = refused;
+        for (int i = 0; i < round.getCount(); ++i) {
+            Object* object = round.at(i);
+            if (logged) {
+                log.writeLog(3, "WorldManager::shutDown(): Deleting object id=%d", object->getId());
+            }
+            delete object;
+            if (logged) {
+                log.writeLog(3, "WorldManager::shutDown(): Object deleted");
+            }
+        }
+        for (Object* object : refusedRound) {
+            delete object;
+        }
+    }
+    deletions.clear();
 }
 
 int WorldManager::addObject(Object* object) {
@@ -95,15 +109,24 @@ int WorldManager::addObject(Object* object) {
         LogManager::getInstance().writeLog(
             2, "WorldManager::addObject(): World full (%d objects), object id=%d left out", MAX_OBJECTS,
             object->getId());
+        refused.push_back(object);
         return -1;
     }
-    return updates.insert(object);
+    if (updates.insert(object) != 0) {
+        return -1;
+    }
+    byId[object->getId()] = object;
+    return 0;
 }
 
 int WorldManager::removeObject(Object* object) {
     const LogManager& log = LogManager::getInstance();
     log.writeLog(3, "WorldManager::removeObject(): Removing object id=%d", object->getId());
+    // Whatever list still names it would otherwise point at freed memory.
+    std::erase(deletions, object);
+    std::erase(refused, object);
     if (updates.remove(object) == 0) {
+        byId.erase(object->getId());
         log.writeLog(3, "WorldManager::removeObject(): Object id=%d removed", object->getId());
         return 0;
     }
@@ -111,18 +134,33 @@ int WorldManager::removeObject(Object* object) {
     return -1;
 }
 
+Object* WorldManager::objectWithId(int id) const {
+    const auto found = byId.find(id);
+    return found == byId.end() ? nullptr : found->second;
+}
+
 int WorldManager::scheduleDeletion(Object* object) {
     // Compared by address only: a pointer that is not in the world may
     // point at an object already deleted, so it is never read.
-    if (!updates.contains(object)) {
+    if (object == nullptr || !updates.contains(object)) {
         LogManager::getInstance().writeLog(
             2, "WorldManager::scheduleDeletion(): Object not in the world (deleted already?), not scheduled");
         return -1;
     }
-    if (!deletions.contains(object)) {
-        deletions.insert(object);
+    if (std::find(deletions.begin(), deletions.end(), object) == deletions.end()) {
+        deletions.push_back(object);
     }
     return 0;
+}
+
+int WorldManager::scheduleDeletion(int id) {
+    Object* object = objectWithId(id);
+    if (object == nullptr) {
+        LogManager::getInstance().writeLog(
+            2, "WorldManager::scheduleDeletion(): No object with id=%d in the world, not scheduled", id);
+        return -1;
+    }
+    return scheduleDeletion(object);
 }
 
 int WorldManager::sendEvent(const Event* event) const {
@@ -197,13 +235,23 @@ void WorldManager::update() {
 
 void WorldManager::deleteScheduled() {
     const LogManager& log = LogManager::getInstance();
-    for (ObjectList::Iterator it(&deletions); !it.isDone(); it.next()) {
-        Object* object = it.currentObject();
+    // Taken off the list before it is deleted: the list only ever names live
+    // objects, and what its destructor schedules joins the end of it.
+    while (!deletions.empty()) {
+        Object* object = deletions.front();
+        deletions.erase(deletions.begin());
         log.writeLog(3, "WorldManager::update(): Deleting object id=%d", object->getId());
         log.writeLog(3, "WorldManager::update(): Object typing is %s", object->getType().c_str());
         delete object;
     }
-    deletions.clear();
+}
+
+void WorldManager::deleteRefused() {
+    while (!refused.empty()) {
+        Object* object = refused.front();
+        refused.erase(refused.begin());
+        delete object;
+    }
 }
 
 void WorldManager::draw() const {

@@ -12,6 +12,7 @@ class DataPaths {
 public:
     enum class RootKind {
         WORKING_DIRECTORY, // the working directory holds the game's files
+        PROGRAM_FOLDER,    // the folder holding the program (a build folder) does
         BESIDE_EXECUTABLE, // <prefix>/share/<game> for a binary in <prefix>/bin
         BUILT_IN,          // the data folder the game was built for
         NOT_FOUND,         // none of them: names resolve to the working directory

@@ -15,10 +15,14 @@ public:
     static GameManager& getInstance();
 
     // Chooses the data root (DataPaths), then starts the log, display,
-    // input, world and resource managers, in that order, ignoring their
-    // results. From here until shutDown, SIGTERM and SIGINT end the loop
-    // after the pass that sees them, as a window close does. -1 only when
-    // already started.
+    // input, world and resource managers, in that order. -1 when already
+    // started, and -1 when no window can be opened or a manager the game
+    // needs does not start: then what had started is shut down again in
+    // order, the reason is the last line of the log, and nothing is left
+    // running. A log that cannot be written or a missing font is no reason
+    // to fail (DisplayManager::hasFont says the latter). From here until
+    // shutDown, a first SIGTERM or SIGINT ends the loop after the pass that
+    // sees it, as a window close does; a second one ends the process at once.
     int startUp() override;
     // The same for a game that draws nothing (one checking a recorded game,
     // say): no window is opened, whatever the display, and passes skip the
@@ -26,7 +30,7 @@ public:
     // source (InputManager::setInputSource) or from the game itself.
     int startUpWithoutWindow();
     // Stops them in reverse order, sets the game-over flag and gives the
-    // signals back to their earlier handlers.
+    // signals back to their earlier handlers. Nothing to do when not started.
     void shutDown() override;
 
     // Runs passes until the game-over flag is set; each pass is followed by a
@@ -69,6 +73,9 @@ public:
 private:
     GameManager();
     void sendStepEvent() const;
+    // The last manager a failed start-up started.
+    enum class StartStage { DISPLAY, INPUT, WORLD };
+    int abandonStartUp(const char* reason, StartStage reached);
     void logDataRoot() const;
     void endOnStopSignal();
     void logPassTiming(std::int64_t takenMs, std::int64_t loopMs, std::int64_t sleepMs,

@@ -29,10 +29,14 @@ public:
 
     ~LogManager() override;
 
-    // Opens (truncating) the log file; a symbolic link in its place is
-    // refused. -1 when already started or when the file cannot be opened,
-    // which is said once on standard error with the path tried; a second
-    // call leaves the open file untouched.
+    // Makes the log file afresh: whatever had its name (an old log, a link,
+    // a FIFO, another name of someone's file) is removed, never written
+    // through, and a new file is created. -1 when already started or when the
+    // file cannot be made, which is said once on standard error with the path
+    // tried and the cause; a second call leaves the open file untouched.
+    // Lines that cannot be written (a full disk) are said once on standard
+    // error too, and counted: the next line that can be written is preceded
+    // by one that says how many were lost there.
     int startUp() override;
     void shutDown() override;
 
@@ -47,23 +51,29 @@ public:
     // only the unlevelled ones.
     void setLogLevel(int level) { logLevel = level; }
     int getLogLevel() const { return logLevel; }
-    bool isFileOpen() const { return file != nullptr; }
+    bool isFileOpen() const { return descriptor >= 0; }
     // The file last opened or tried.
     const std::string& getPath() const { return path; }
 
 private:
     LogManager();
     void writeLine(const char* format, std::va_list args) const LX_PRINTF_FORMAT(2, 0);
+    std::string prefix() const;
+    bool markLostLines() const;
+    void noteFailedWrite(bool partly) const;
     void closeFile();
-    void complainOnce(const char* reason) const;
+    void complainOnce(const char* what, const char* reason) const;
 
-    bool flushEachWrite = true;
-    std::FILE* file = nullptr;
+    int descriptor = -1;
     bool timeStamps = true;
     int logLevel = DEFAULT_LOG_LEVEL;
     std::string path;
-    // Without a file, one complaint on standard error until one opens.
+    // One complaint on standard error while the log cannot be written.
     mutable bool complained = false;
+    // Lines not written since writing last failed, and whether the last
+    // write broke off inside a line.
+    mutable int linesLost = 0;
+    mutable bool lineCut = false;
 };
 
 } // namespace lx

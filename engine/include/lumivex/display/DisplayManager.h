@@ -74,6 +74,8 @@ public:
 
     // False when the font could not be loaded: no character can be drawn.
     bool hasFont() const { return fontLoaded; }
+    // True while the window is open.
+    bool hasWindow() const { return window != nullptr; }
 
     // The window, for the input manager; null when none exists.
     sf::RenderWindow* getWindow() const { return window.get(); }

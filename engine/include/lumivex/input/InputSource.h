@@ -51,6 +51,11 @@ public:
     // goes) are not shown: delivering the first one again brings them back.
     virtual void inputDelivered(const InputEvent& event) = 0;
 
+    // The pass has taken its input (the window's and a source's); what is
+    // delivered from here to passEnded comes from the objects themselves,
+    // after the world has moved.
+    virtual void passInputTaken() {}
+
     // The pass has ended (after its step event): input delivered from here
     // on belongs to the next pass, even when it comes before that pass polls
     // the window.

@@ -82,6 +82,9 @@ enum Key : int {
     BACKSLASH,
 };
 
+// The number of keys with a code of their own, NO_KEY left out.
+inline constexpr int KEY_COUNT = BACKSLASH + 1;
+
 static_assert(BACKSPACE == 21 && F1 == 22 && F12 == 33 && A == 34 && Z == 59);
 static_assert(NUM0 == 60 && NUM9 == 69 && LEFT_BRACKET == 70 && BACKSLASH == 74);
 

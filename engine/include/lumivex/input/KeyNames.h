@@ -13,7 +13,8 @@ namespace lx {
 std::string_view keyName(Key key);
 
 // The key a name stands for, NO_KEY for an unknown name. Names match
-// exactly: "Left" or " left" are unknown.
+// exactly: "Left" or " left" are unknown. The engine's own names of the
+// arrows and modifiers ("left_arrow", "left_control") are read as well.
 Key keyFromName(std::string_view name);
 
 } // namespace lx

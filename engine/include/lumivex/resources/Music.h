@@ -3,13 +3,12 @@
 #include <memory>
 #include <string>
 
-namespace sf {
-class Music;
-} // namespace sf
-
 namespace lx {
 
-// A longer piece streamed from its file while it plays.
+class ResourceManager;
+
+// A longer piece streamed from its file while it plays. Without an audio
+// device it is checked but holds no player: playing it then does nothing.
 class Music {
 public:
     Music();
@@ -22,11 +21,19 @@ public:
     void setLabel(const std::string& newLabel) { label = newLabel; }
     const std::string& getLabel() const { return label; }
 
+    // Heard at the ResourceManager's music volume; while muted it plays on
+    // in silence, so that unmuting is heard at once.
     void play(bool loop = true);
     void stop();
 
 private:
-    std::unique_ptr<sf::Music> music;
+    friend class ResourceManager;
+    // Takes the level the player hears now (ResourceManager): a change of
+    // volume or of mute reaches what is already playing.
+    void applyVolume();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl;
     std::string label;
 };
 

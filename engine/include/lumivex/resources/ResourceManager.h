@@ -47,6 +47,25 @@ public:
     Music* getMusic(const std::string& label);
     int getMusicCount() const { return musicCount; }
 
+    // Turns all sound and music off, or on again. Music playing while muted
+    // keeps its place in silence, so unmuting is heard at once; a sound
+    // started while muted is not heard at all. Off only for the run: a fresh
+    // engine starts unmuted.
+    void setMuted(bool muted);
+    bool isMuted() const { return muted; }
+
+    // The loudness of every sound, and of every piece of music, in percent of
+    // the file's own: 0 to 100 (values outside are clamped), 100 at start.
+    // A change reaches the music that is playing at once.
+    void setSoundVolume(int percent);
+    int getSoundVolume() const { return soundVolume; }
+    void setMusicVolume(int percent);
+    int getMusicVolume() const { return musicVolume; }
+
+    // What the player hears now, in percent: the volume, or 0 while muted.
+    int heardSoundVolume() const { return muted ? 0 : soundVolume; }
+    int heardMusicVolume() const { return muted ? 0 : musicVolume; }
+
 private:
     ResourceManager();
 
@@ -64,6 +83,13 @@ private:
     // After the sounds, so that the music is destroyed first at exit.
     std::array<Music, MAX_MUSIC> music;
     int musicCount = 0;
+
+    // Gives the loaded music (and sounds) the level the player hears now.
+    void applyVolumes();
+
+    bool muted = false;
+    int soundVolume = 100;
+    int musicVolume = 100;
 };
 
 } // namespace lx

@@ -3,14 +3,12 @@
 #include <memory>
 #include <string>
 
-namespace sf {
-class Sound;
-class SoundBuffer;
-} // namespace sf
-
 namespace lx {
 
-// A short sound held whole in memory.
+class ResourceManager;
+
+// A short sound held whole in memory. Without an audio device it is read
+// and checked but holds no player: playing it then does nothing.
 class Sound {
 public:
     Sound();
@@ -23,14 +21,18 @@ public:
     void setLabel(const std::string& newLabel) { label = newLabel; }
     const std::string& getLabel() const { return label; }
 
+    // Heard at the ResourceManager's sound volume; not at all while muted.
     void play(bool loop = false);
     void stop();
 
 private:
-    // The buffer is declared before the player, so the player is destroyed
-    // first and never outlives the samples it plays.
-    std::unique_ptr<sf::SoundBuffer> soundBuffer;
-    std::unique_ptr<sf::Sound> sound;
+    friend class ResourceManager;
+    // Takes the level the player hears now (ResourceManager): a change of
+    // volume or of mute reaches what is already playing.
+    void applyVolume();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl;
     std::string label;
 };
 

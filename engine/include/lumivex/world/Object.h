@@ -18,6 +18,8 @@ class Event;
 // until the end of the next world update, and is deleted then; keep no
 // pointer to it past that. The world deletes what is left at shutdown,
 // before the sprites are freed, so a destructor may still use its animation.
+// To find an object one does not own in a later pass, keep its id and ask
+// WorldManager::objectWithId: the answer is null once it is gone.
 class Object {
 public:
     Object();
@@ -29,6 +31,7 @@ public:
     // Draws the animation centred on the position.
     virtual int draw();
 
+    // Unique for the whole run: ids are never reused.
     int getId() const { return id; }
     const std::string& getType() const { return type; }
     void setType(const std::string& newType) { type = newType; }

@@ -27,8 +27,9 @@ public:
         int index = 0;
     };
 
-    // 0 on success; -1 when full (silently) or when an object with the same
-    // id is already listed.
+    // 0 on success; -1 when full (silently) or when the object is already
+    // listed. Listed objects are only compared by address, never read, so a
+    // list may outlive some of its objects.
     int insert(Object* object);
     // Moves the last item into the freed slot; -1 when not listed.
     int remove(Object* object);

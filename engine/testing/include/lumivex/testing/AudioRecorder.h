@@ -14,8 +14,14 @@ struct AudioCall {
     Action action = PLAY;
     std::string label;
     bool loop = false;
+    // The level in percent the player heard it at when it came: 0 while
+    // muted (a sound played then is never heard; a piece of music plays on
+    // in silence).
+    int volume = 100;
 
-    // "play music 'tumbra_music_main' looping", "stop sound 'place_1'".
+    // "play music 'tumbra_music_main' looping", "stop sound 'place_1'"; a
+    // play below full volume adds its level: "play sound 'place_1' once at
+    // 40%", or "... silent" at 0.
     std::string describe() const;
     friend bool operator==(const AudioCall&, const AudioCall&) = default;
 };
@@ -34,6 +40,12 @@ public:
     // Every recorded call as AudioCall::describe() gives it.
     std::vector<std::string> descriptions() const;
     void clear() { calls.clear(); }
+
+    // The pieces of music the player hears now: those recorded playing and
+    // not stopped since (a piece played once counts until it is stopped),
+    // oldest first, when the engine's music is audible; none while muted or
+    // at no music volume.
+    std::vector<std::string> audibleMusic() const;
 
 private:
     std::vector<AudioCall> calls;

@@ -1,0 +1,77 @@
+#include "Settings.h"
+#include "game/PlayTest.h"
+
+#include <lumivex/resources/ResourceManager.h>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace lx::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class MuteTest : public PlayTest {};
+
+TEST_F(MuteTest, MSilencesTheTitleMusicAndTheGameAndBringsThemBack) {
+    startProgram();
+    ASSERT_THAT(audio.audibleMusic(), ElementsAre("tumbra_music_title"));
+    tap(M);
+    EXPECT_TRUE(ResourceManager::getInstance().isMuted());
+    EXPECT_THAT(audio.audibleMusic(), IsEmpty());
+
+    // Muted for the run: the game starts silent, and its sounds are not heard.
+    tap(ENTER);
+    tap(UP_ARROW);
+    EXPECT_THAT(audio.audibleMusic(), IsEmpty());
+    EXPECT_EQ(audio.recorded().back().volume, 0) << audio.recorded().back().describe();
+
+    tap(M);
+    EXPECT_FALSE(ResourceManager::getInstance().isMuted());
+    EXPECT_THAT(audio.audibleMusic(), ElementsAre("tumbra_music_main"));
+}
+
+class SettingsAtStartTest : public PlayTest {
+protected:
+    void writeSettings(const std::string& text) const {
+        const std::filesystem::path folder = workDir / "config" / "tumbra";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "settings.conf") << text;
+    }
+};
+
+TEST_F(SettingsAtStartTest, FileRebindsTurnsSetsTimingsAndVolumesAndReportsBadLines) {
+    writeSettings("# mine\nrotate_cw = x\nspeed = 3\narr_ms = 0\nmusic_volume = 40\nghost = off\n");
+    startGame();
+    EXPECT_EQ(currentSettings().bindings.keyOf(Action::ROTATE_CW), X);
+    EXPECT_EQ(ResourceManager::getInstance().getMusicVolume(), 40);
+    EXPECT_FALSE(piece().isGhostOn());
+    EXPECT_EQ(linesWith("tumbra: settings.conf line 3: unknown name 'speed'; line ignored"), 1);
+
+    tap(E);
+    EXPECT_EQ(piece().getRotation(), 0);
+    tap(X);
+    EXPECT_EQ(piece().getRotation(), 1);
+
+    // A repeat rate of 0: once the delay has passed, the piece is at the wall.
+    press(RIGHT_ARROW);
+    passes(6);
+    int rightmost = 0;
+    for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
+        rightmost = std::max(rightmost, cellOfSlot(slot).column);
+    }
+    EXPECT_EQ(rightmost, GRID_COLUMNS - 1);
+}
+
+TEST_F(SettingsAtStartTest, FileCanStartTheRunMuted) {
+    writeSettings("muted = on\n");
+    startProgram();
+    EXPECT_TRUE(ResourceManager::getInstance().isMuted());
+    EXPECT_THAT(audio.audibleMusic(), IsEmpty());
+}
+
+} // namespace
+} // namespace lx::test

@@ -1,0 +1,127 @@
+// The real program leaves the terminal to the game: what the libraries
+// underneath complain about goes to the log, and with no sound card nothing
+// of the audio library is made, so it has nothing to complain about.
+#include "window/ChildProgram.h"
+#include "window/WindowTest.h"
+
+#include <lumivex/core/LogManager.h>
+
+#include <gmock/gmock.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string TUMBRA = std::string(LX_RUNTIME_DIR) + "/tumbra";
+
+// Takes a variable out of this process's environment (and so the child's)
+// for the life of the object.
+class WithoutVariable {
+public:
+    explicit WithoutVariable(const char* variable) : name(variable) {
+        if (const char* value = std::getenv(name)) {
+            saved = value;
+        }
+        unsetenv(name);
+    }
+    ~WithoutVariable() {
+        if (saved) {
+            setenv(name, saved->c_str(), 1);
+        }
+    }
+    WithoutVariable(const WithoutVariable&) = delete;
+    WithoutVariable& operator=(const WithoutVariable&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+// The lines that the system's audio libraries may print once, while the
+// engine looks for a sound card.
+bool fromTheDeviceProbe(const std::string& line) {
+    return line.rfind("ALSA lib ", 0) == 0 || line.rfind("AL lib: ", 0) == 0 ||
+           line.rfind("[ALSOFT] ", 0) == 0;
+}
+
+std::vector<std::string> linesOf(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class QuietTerminalTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        for (const char* folder : {"sprites", "sounds"}) {
+            fs::create_directory_symlink(fs::path(LX_RUNTIME_DIR) / folder, workDir / folder);
+        }
+    }
+
+    // Runs the program in the test's folder through its menu and a few moves
+    // of a game, with music and sounds asked for all along, then stops it.
+    void playAWhile(const std::vector<std::string>& overrides) {
+        ChildProgram tumbra;
+        std::vector<std::string> environment = overrides;
+        environment.push_back("XDG_STATE_HOME=" + (workDir / "state").string());
+        ASSERT_TRUE(tumbra.start({TUMBRA}, (workDir / "tumbra.out").string(), environment));
+        const unsigned long window = waitForTumbraWindow(std::chrono::seconds(10));
+        ASSERT_NE(window, 0u) << "no window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the title music
+        EXPECT_TRUE(runCommand("xdotool windowfocus --sync " + std::to_string(window) +
+                               " key Return sleep 0.2 key Left Right Up Up space"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(tumbra.signal(SIGTERM));
+        EXPECT_EQ(tumbra.waitForExit(std::chrono::seconds(10)), 0);
+    }
+
+    // What the program printed (both streams) other than the device probe's lines.
+    std::vector<std::string> printedBesidesTheProbe() const {
+        std::vector<std::string> printed;
+        for (const std::string& line : linesOf(workDir / "tumbra.out")) {
+            if (!fromTheDeviceProbe(line)) {
+                printed.push_back(line);
+            }
+        }
+        return printed;
+    }
+};
+
+// With the null driver (which the test runs name) out of the way, the audio
+// library finds the machine's own: on a machine without a sound card, none;
+// a driver list naming no real driver gives the same on any machine.
+TEST_F(QuietTerminalTest, WithoutASoundCardTheProgramPrintsNothingButTheProbesLines) {
+    const WithoutVariable noNullDriver("ALSOFT_DRIVERS");
+    const struct {
+        const char* name;
+        std::vector<std::string> overrides;
+    } cases[] = {{"the machine's own drivers", {}}, {"no driver at all", {"ALSOFT_DRIVERS=no-such-driver"}}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove(workDir / LOG_FILE_NAME);
+        playAWhile(each.overrides);
+        EXPECT_THAT(printedBesidesTheProbe(), ::testing::IsEmpty());
+        EXPECT_LE(linesOf(workDir / "tumbra.out").size(), 20u) << "the probe's lines, once";
+        EXPECT_FALSE(logLinesWith("GameManager::startUp(): Lumivex version A.6").empty())
+            << "the run was logged";
+    }
+    EXPECT_EQ(logLinesWith("ResourceManager::startUp(): No audio device: the game is silent.").size(), 1u);
+}
+
+} // namespace
+} // namespace lx::test
