@@ -11,12 +11,15 @@
 #include "ReplayPlayer.h"
 #include "ReplayProgram.h"
 #include "Score.h"
+#include "Settings.h"
 #include "Tetronimo.h"
 #include "Tile.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/input/InputManager.h>
+#include <lumivex/input/KeyNames.h>
 #include <lumivex/testing/EngineReset.h>
+#include <lumivex/world/EventFocus.h>
 #include <lumivex/world/EventKeyboard.h>
 
 #include <gmock/gmock.h>
@@ -28,12 +31,15 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace lx::test {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -244,9 +250,17 @@ protected:
     }
 };
 
+// The bot's games, with a player's pauses, focus changes and held slides
+// between its keys, recorded with settings other than the defaults; each
+// plays back, with the defaults in force, to the same end and the same well.
 TEST_F(ReplayTest, BotGamesPlayBackToTheSameEndAndTheSameWell) {
     constexpr unsigned int SEED = 4242;
     startProgram(SEED);
+    Settings settings;
+    settings.dasMs = 100;
+    settings.arrMs = 0;
+    settings.ghost = false;
+    useSettings(settings);
     Bot bot(SEED + 1);
     bot.setPassesPerGameLimit(900);
     // The well as each game ended, in the order the games were played.
@@ -261,8 +275,54 @@ TEST_F(ReplayTest, BotGamesPlayBackToTheSameEndAndTheSameWell) {
             wells.push_back(tableText(*GameObjects::find().grid));
         }
     };
-    bot.playGames(12, 12 * 3000);
+    std::mt19937 random(SEED);
+    const auto uniform = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    long focusBackAt = -1;
+    long resumeAt = -1;
+    long releaseAt = -1;
+    Key slide = LEFT_ARROW;
+    int focusChanges = 0;
+    int pauses = 0;
+    int slides = 0;
+    for (long pass = 0; bot.figures().games < 12 && pass < 12 * 3000; ++pass) {
+        if (pass == focusBackAt) {
+            // Back in the window, the player resumes.
+            InputManager::deliver(EventFocus(true));
+            tap(P);
+            focusBackAt = -1;
+        } else if (pass == resumeAt) {
+            tap(P);
+            resumeAt = -1;
+        } else if (pass == releaseAt) {
+            release(slide);
+            releaseAt = -1;
+        } else if (GameObjects::find().piece != nullptr && focusBackAt < 0 && resumeAt < 0 && releaseAt < 0) {
+            const int roll = uniform(0, 999);
+            if (roll < 2) {
+                InputManager::deliver(EventFocus(false));
+                focusBackAt = pass + uniform(3, 40);
+                ++focusChanges;
+            } else if (roll < 4) {
+                tap(P);
+                resumeAt = pass + uniform(3, 40);
+                ++pauses;
+            } else if (roll < 10) {
+                slide = roll % 2 == 0 ? LEFT_ARROW : RIGHT_ARROW;
+                press(slide);
+                releaseAt = pass + uniform(2, 15);
+                ++slides;
+            }
+        }
+        if (!bot.playPass()) {
+            break;
+        }
+    }
     ASSERT_EQ(bot.figures().games, 12);
+    ASSERT_GT(focusChanges, 0);
+    ASSERT_GT(pauses, 0);
+    ASSERT_GT(slides, 0);
     ASSERT_GT(bot.figures().bursts, 0);
     ASSERT_GT(bot.figures().topOuts, 0);
     ASSERT_GT(bot.figures().escapes, 0);
@@ -279,10 +339,57 @@ TEST_F(ReplayTest, BotGamesPlayBackToTheSameEndAndTheSameWell) {
     for (const auto& [name, replay] : replays) {
         SCOPED_TRACE(name);
         ASSERT_EQ(gameOfSeed.count(replay.seed), 1u);
+        EXPECT_EQ(std::tuple(replay.dasMs, replay.arrMs, replay.ghost), std::tuple(100, 0, false));
         std::string well;
         EXPECT_EQ(playBack(replay, well), ReplayPlayer::Outcome::MATCHED);
         EXPECT_EQ(well, wells[gameOfSeed[replay.seed]]);
     }
+}
+
+// A player's own keys are written as the default bindings name their
+// actions, so that the replay plays the same whatever the bindings are then;
+// a default key the player has unbound moves nothing and is left out.
+TEST_F(ReplayTest, APlayersOwnKeysAreWrittenInTheDefaultBindings) {
+    startProgram(77);
+    Settings settings;
+    settings.bindings.bind(Action::ROTATE_CW, X);
+    settings.bindings.bind(Action::HARD_DROP, S);
+    settings.bindings.bind(Action::MOVE_LEFT, A);
+    useSettings(settings);
+    // Down held on the menu is already held as the game starts.
+    press(DOWN_ARROW);
+    tap(ENTER);
+    passes(3);
+    for (const Key key : {X, A, E, UP_ARROW, S, X, X, A, S}) {
+        tap(key);
+        passes(4);
+    }
+    press(A);
+    passes(12);
+    release(A);
+    release(DOWN_ARROW);
+    tap(S);
+    passes(3);
+    std::string recordedWell = tableText(*GameObjects::find().grid);
+    tap(ESCAPE);
+    passes(2);
+    stopTumbra();
+    const std::map<std::string, Replay> replays = savedReplays();
+    ASSERT_EQ(replays.size(), 1u);
+    const Replay& game = replays.begin()->second;
+    std::vector<std::string> words;
+    for (const ReplayPass& pass : game.passes) {
+        for (const ReplayEvent& event : pass.events) {
+            std::string word(1, event.kind == ReplayEvent::Kind::KEY_PRESSED ? '+' : '-');
+            words.push_back(word.append(keyName(event.key)));
+        }
+    }
+    EXPECT_THAT(words, ElementsAre("+down", "-enter", "+e", "-e", "+left", "-left", "+up", "-up", "+e", "-e",
+                                   "+e", "-e", "+left", "-left", "+up", "-up", "+left", "-left", "-down",
+                                   "+up", "-up", "+escape"));
+    std::string well;
+    EXPECT_EQ(playBack(game, well), ReplayPlayer::Outcome::MATCHED);
+    EXPECT_EQ(well, recordedWell);
 }
 
 // Runs the checker as the command line does, with its output in files.
