@@ -615,7 +615,7 @@ TEST_F(ReplayTest, RecordStackedGame) {
         if (game.piece == nullptr || game.piece->hasLost()) {
             break;
         }
-        if (pass == 600) {
+        if (pass == 100) {
             tap(P);
             passes(40);
             tap(P);
