@@ -54,7 +54,7 @@ public:
         EngineReset::setGameReset(&resetGameManagers);
         // The game manager opens the log afresh with the other managers.
         LogManager::getInstance().shutDown();
-        started = startTumbra() && DisplayManager::getInstance().getWindow() != nullptr;
+        started = startTumbra() && DisplayManager::getInstance().hasWindow();
     }
     ~WindowedTumbra() { stopTumbra(); }
     WindowedTumbra(const WindowedTumbra&) = delete;
@@ -147,7 +147,7 @@ void BM_FrameComparison(benchmark::State& state) {
     FrameMemory memory;
     const auto drawFrame = [&memory, cells] {
         for (int i = 0; i < cells; ++i) {
-            memory.add(DrawnCell{Vector(static_cast<float>(i % 84), static_cast<float>(i / 84)),
+            memory.add(FrameCell{Vector(static_cast<float>(i % 84), static_cast<float>(i / 84)),
                                  static_cast<char>('!' + i % 94), static_cast<Color>(i % 20 - 1)});
         }
     };

@@ -87,7 +87,7 @@ bool startTumbra() {
 
 std::string whatTumbraCannotPlayWithout() {
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
-    if (display.getWindow() == nullptr) {
+    if (!display.hasWindow()) {
         return noWindow();
     }
     if (!display.hasFont()) {

@@ -113,7 +113,7 @@ TEST_F(SeamsTest, HeadlessEngineOpensNoWindowWhateverDisplaySays) {
     const EnvironmentOverride display("DISPLAY", ":0");
     EngineReset::freshHeadlessEngine(recorder);
     startProgram();
-    EXPECT_EQ(DisplayManager::getInstance().getWindow(), nullptr);
+    EXPECT_FALSE(DisplayManager::getInstance().hasWindow());
     EXPECT_EQ(passes(2), 2);
     EXPECT_EQ(recorder.framesShown(), 2);
     EXPECT_FALSE(recorder.lastFrame().empty()) << "the menu drew nothing";

@@ -9,7 +9,7 @@
 namespace lx::test {
 namespace {
 
-using Frame = std::vector<DrawnCell>;
+using Frame = std::vector<FrameCell>;
 
 // A small frame of the kind the game draws: a word, a tile and a ghost.
 const Frame SHOWN = {
@@ -21,7 +21,7 @@ constexpr std::int64_t SHOWN_AT_US = 1'000'000;
 constexpr std::int64_t SOON_AFTER_US = SHOWN_AT_US + 33'000;
 
 void draw(FrameMemory& memory, const Frame& frame) {
-    for (const DrawnCell& cell : frame) {
+    for (const FrameCell& cell : frame) {
         memory.add(cell);
     }
 }

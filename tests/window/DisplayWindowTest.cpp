@@ -1,5 +1,7 @@
 #include "window/WindowTest.h"
 
+#include "display/WindowAccess.h"
+
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/testing/PerCellReference.h>
 
@@ -121,13 +123,13 @@ TEST_F(DisplayWindowTest, SwapBuffersShowsTheFrameAndClearsTheNext) {
 
 TEST_F(DisplayWindowTest, WindowIs1024By768TitledLumivexAndOpensOnce) {
     openWindow();
-    const sf::RenderWindow* window = display().getWindow();
+    const sf::RenderWindow* window = detail::displayWindow();
     EXPECT_EQ(window->getSize(), sf::Vector2u(1024, 768));
     EXPECT_EQ(windowTitle(windowId()), "Lumivex");
 
     const unsigned long firstId = windowId();
     EXPECT_EQ(display().startUp(), 0);
-    EXPECT_EQ(display().getWindow(), window);
+    EXPECT_EQ(detail::displayWindow(), window);
     EXPECT_EQ(windowId(), firstId);
     EXPECT_EQ(logLinesWith("DisplayManager::startUp(): Window created.").size(), 1u);
     EXPECT_EQ(logLinesWith("DisplayManager::startUp(): Window already created.").size(), 1u);
@@ -167,8 +169,8 @@ TEST_F(DisplayWindowTest, MissingFontKeepsTheWindowOpenAndDrawsOnlyBackgrounds) 
     EXPECT_EQ(display().startUp(), -1);
     EXPECT_EQ(logLinesWith("DisplayManager::startUp(): Error loading font file 'lx-font.ttf'.").size(), 1u);
     EXPECT_FALSE(display().isStarted());
-    ASSERT_NE(display().getWindow(), nullptr);
-    EXPECT_TRUE(display().getWindow()->isOpen());
+    ASSERT_TRUE(display().hasWindow());
+    EXPECT_TRUE(detail::displayWindow()->isOpen());
 
     EXPECT_EQ(display().drawString({10, 10}, "Tumbra", ALIGN_LEFT, RED), 0);
     EXPECT_EQ(inkIn(frameBeingDrawn(), sf::Color::Red).pixels, 0) << "a glyph was drawn without a font";

@@ -1,5 +1,7 @@
 #include "window/WindowTest.h"
 
+#include "display/WindowAccess.h"
+
 #include "support/GraphicsDrivers.h"
 
 #include <lumivex/display/DisplayManager.h>
@@ -85,10 +87,10 @@ void WindowTest::TearDown() {
 void WindowTest::openWindow() {
     startLog();
     ASSERT_EQ(DisplayManager::getInstance().startUp(), 0);
-    ASSERT_NE(DisplayManager::getInstance().getWindow(), nullptr);
+    ASSERT_TRUE(DisplayManager::getInstance().hasWindow());
 }
 
-unsigned long WindowTest::windowId() { return DisplayManager::getInstance().getWindow()->getSystemHandle(); }
+unsigned long WindowTest::windowId() { return detail::displayWindow()->getSystemHandle(); }
 
 std::string WindowTest::windowIdText() { return std::to_string(windowId()); }
 
@@ -99,7 +101,7 @@ std::string WindowTest::closeCommand(unsigned long id) {
 
 sf::Image WindowTest::frameBeingDrawn() {
     DisplayManager::getInstance().drawPending();
-    sf::RenderWindow& window = *DisplayManager::getInstance().getWindow();
+    sf::RenderWindow& window = *detail::displayWindow();
     sf::Texture texture;
     texture.create(window.getSize().x, window.getSize().y);
     texture.update(window);

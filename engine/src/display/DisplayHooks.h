@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/DrawnCell.h"
+#include "display/FrameCell.h"
 
 namespace lx::detail {
 
@@ -15,7 +15,7 @@ namespace lx::detail {
 class DrawObserver {
 public:
     // Every drawCh, in order, with the colour it was painted in.
-    virtual void cellDrawn(const DrawnCell& cell) = 0;
+    virtual void cellDrawn(const FrameCell& cell) = 0;
     // Every swapBuffers, whether it paints its frame or skips it.
     virtual void frameSwapped() = 0;
 

@@ -4,8 +4,9 @@
 #include "core/FreshState.h"
 #include "display/CellBatch.h"
 #include "display/DisplayHooks.h"
-#include "display/DrawnCell.h"
+#include "display/FrameCell.h"
 #include "display/FrameMemory.h"
+#include "display/WindowAccess.h"
 
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
@@ -64,63 +65,145 @@ private:
     ::Display* connection;
 };
 
+// Where the picture lies in the window: its own pixels times `scale`, moved
+// by the offsets of the bars on the left and at the top.
+struct PictureLayout {
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+};
+
+sf::Vector2f toWindow(const PictureLayout& layout, float pictureX, float pictureY) {
+    return {layout.offsetX + pictureX * layout.scale, layout.offsetY + pictureY * layout.scale};
+}
+
+sf::FloatRect toWindow(const PictureLayout& layout, sf::FloatRect rect) {
+    const sf::Vector2f topLeft = toWindow(layout, rect.left, rect.top);
+    return {topLeft.x, topLeft.y, rect.width * layout.scale, rect.height * layout.scale};
+}
+
 } // namespace
 
-DisplayManager::DisplayManager()
-    : batch(std::make_unique<CellBatch>()), frameMemory(std::make_unique<FrameMemory>()) {
+struct DisplayManager::Impl {
+    std::unique_ptr<sf::Font> font;
+    // False after a failed load: a font without a face would still paint a
+    // small dot for every character.
+    bool fontLoaded = false;
+    std::unique_ptr<sf::RenderWindow> window;
+    int horizontalPixels = 1024;
+    int verticalPixels = 768;
+    int horizontalChars = 84;
+    int verticalChars = 32;
+    Rgba backgroundColor{0, 0, 0, 255};
+    std::string windowTitle = WINDOW_TITLE;
+    PictureLayout layout;
+
+    // Made on first use and only reconfigured afterwards, so that drawing a
+    // character allocates nothing.
+    std::unique_ptr<sf::RectangleShape> cellShape;
+    std::unique_ptr<sf::Text> glyph;
+    // The frame's characters, drawn with one call at the swap.
+    CellBatch batch;
+    // The cells of the frame on screen and of the one being drawn.
+    FrameMemory frameMemory;
+    // How many cells of the frame being drawn are already in the back buffer
+    // (drawn cell by cell, or put there by drawPending).
+    std::size_t cellsInWindow = 0;
+    // The back buffer holds more than the cleared background.
+    bool backBufferDirty = false;
+    bool skipUnchangedFrames = true;
+    long framesPainted = 0;
+    // The colour last painted, which a value outside the table keeps.
+    Color lastColor = COLOR_NONE;
+
+    float charWidth() const {
+        return static_cast<float>(horizontalPixels) / static_cast<float>(horizontalChars);
+    }
+    float charHeight() const {
+        return static_cast<float>(verticalPixels) / static_cast<float>(verticalChars);
+    }
+    // The character size in the picture's own pixels.
+    double glyphSize() const {
+        return std::min(static_cast<double>(charWidth()), static_cast<double>(charHeight())) * 1.8;
+    }
+    // The character size at which glyphs are rasterised for the window.
+    unsigned int scaledGlyphSize() const {
+        return static_cast<unsigned int>(glyphSize() * static_cast<double>(layout.scale));
+    }
+
+    bool createWindow();
+    void prepareGlyphs();
+    void drawCellBackground(float pixelX, float pixelY);
+    void drawGlyph(float pixelX, float pixelY, char ch, sf::Color ink);
+    void batchCell(const FrameCell& cell);
+    void presentFrame();
+    void dropFrame();
+    void drawPending();
+    void clearBackBuffer() {
+        window->clear(sf::Color::Black);
+        backBufferDirty = false;
+    }
+};
+
+namespace {
+
+DisplayManager::Impl* displayState = nullptr;
+
+} // namespace
+
+DisplayManager::DisplayManager() : impl(std::make_unique<Impl>()) {
+    displayState = impl.get();
     // Unlike shutDown, quiet, and it forgets the settings a game made.
     detail::setFreshHook(detail::FreshStep::DISPLAY, [] {
         DisplayManager& display = getInstance();
         display.closeWindow();
         headless = false;
-        display.lastColor = COLOR_NONE;
+        display.impl->lastColor = COLOR_NONE;
         perCellDrawing = false;
-        display.skipUnchangedFrames = true;
-        display.windowTitle = WINDOW_TITLE;
+        display.impl->skipUnchangedFrames = true;
+        display.impl->windowTitle = WINDOW_TITLE;
         display.setStarted(false);
     });
 }
 
-DisplayManager::~DisplayManager() = default;
+DisplayManager::~DisplayManager() { displayState = nullptr; }
 
 DisplayManager& DisplayManager::getInstance() {
     static DisplayManager instance;
     return instance;
 }
 
-float DisplayManager::charWidth() const {
-    return static_cast<float>(horizontalPixels) / static_cast<float>(horizontalChars);
-}
-
-float DisplayManager::charHeight() const {
-    return static_cast<float>(verticalPixels) / static_cast<float>(verticalChars);
-}
-
-unsigned int DisplayManager::glyphSize() const {
-    const double cellSize = std::min(static_cast<double>(charWidth()), static_cast<double>(charHeight()));
-    return static_cast<unsigned int>(cellSize * 1.8);
-}
+bool DisplayManager::hasWindow() const { return impl->window != nullptr; }
+void DisplayManager::setSkipUnchangedFrames(bool skip) { impl->skipUnchangedFrames = skip; }
+long DisplayManager::getFramesPainted() const { return impl->framesPainted; }
+const std::string& DisplayManager::getWindowTitle() const { return impl->windowTitle; }
+int DisplayManager::getHorizontalChars() const { return impl->horizontalChars; }
+int DisplayManager::getVerticalChars() const { return impl->verticalChars; }
+int DisplayManager::getHorizontalPixels() const { return impl->horizontalPixels; }
+int DisplayManager::getVerticalPixels() const { return impl->verticalPixels; }
+float DisplayManager::charWidth() const { return impl->charWidth(); }
+float DisplayManager::charHeight() const { return impl->charHeight(); }
+bool DisplayManager::hasFont() const { return impl->fontLoaded; }
 
 int DisplayManager::startUp() {
     const LogManager& log = LogManager::getInstance();
-    if (window) {
+    if (impl->window) {
         log.writeLog("DisplayManager::startUp(): Window already created.");
         return 0;
     }
-    createWindow();
-    backgroundColor = Rgba{0, 0, 0, 255};
-    if (!font) {
-        font = std::make_unique<sf::Font>();
+    impl->createWindow();
+    impl->backgroundColor = Rgba{0, 0, 0, 255};
+    if (!impl->font) {
+        impl->font = std::make_unique<sf::Font>();
     }
     const std::string fontPath = DataPaths::resolveEngineFile(FONT_FILE_NAME);
-    fontLoaded = detail::isReadableRegularFile(fontPath) && font->loadFromFile(fontPath);
-    // Glyphs live in textures, which need the window's graphics context.
-    batch->prepare(fontLoaded && window ? font.get() : nullptr, glyphSize());
-    if (!fontLoaded) {
+    impl->fontLoaded = detail::isReadableRegularFile(fontPath) && impl->font->loadFromFile(fontPath);
+    impl->prepareGlyphs();
+    if (!impl->fontLoaded) {
         log.writeLog("DisplayManager::startUp(): Error loading font file '%s'.", fontPath.c_str());
         return -1;
     }
-    if (!window) {
+    if (!impl->window) {
         log.writeLog("DisplayManager::startUp(): Unable to allocate RenderWindow.");
         return -1;
     }
@@ -129,7 +212,7 @@ int DisplayManager::startUp() {
     return 0;
 }
 
-bool DisplayManager::createWindow() {
+bool DisplayManager::Impl::createWindow() {
     if (headless) {
         return false;
     }
@@ -149,12 +232,21 @@ bool DisplayManager::createWindow() {
     return true;
 }
 
+void DisplayManager::Impl::prepareGlyphs() {
+    // Glyphs live in textures, which need the window's graphics context.
+    batch.prepare(fontLoaded && window ? font.get() : nullptr, scaledGlyphSize());
+}
+
 void DisplayManager::setWindowTitle(const std::string& title) {
-    windowTitle = title;
-    if (window) {
-        window->setTitle(windowTitle);
+    impl->windowTitle = title;
+    if (impl->window) {
+        impl->window->setTitle(impl->windowTitle);
     }
 }
+
+void DisplayManager::setFullScreen(bool) {}
+
+bool DisplayManager::isFullScreen() const { return false; }
 
 void DisplayManager::shutDown() {
     LogManager::getInstance().writeLog("DisplayManager::shutDown()");
@@ -163,36 +255,38 @@ void DisplayManager::shutDown() {
 }
 
 void DisplayManager::closeWindow() {
-    if (window) {
-        window->close();
-        window.reset();
+    if (impl->window) {
+        impl->window->close();
+        impl->window.reset();
     }
     // What was drawn for this window is not drawn into the next, which shows
     // nothing yet. The text and rectangle belong to no window; they can stay.
-    batch->clear();
-    frameMemory->forget();
-    cellsInWindow = 0;
-    backBufferDirty = false;
-    framesPainted = 0;
+    impl->batch.clear();
+    impl->frameMemory.forget();
+    impl->cellsInWindow = 0;
+    impl->backBufferDirty = false;
+    impl->framesPainted = 0;
 }
 
 int DisplayManager::drawCh(Vector where, char ch, Color color) {
+    Impl& state = *impl;
     if (isDrawableColor(color)) {
-        lastColor = color;
+        state.lastColor = color;
     }
+    const FrameCell cell{where, ch, state.lastColor};
     if (drawObserver != nullptr) {
-        drawObserver->cellDrawn(DrawnCell{where, ch, lastColor});
+        drawObserver->cellDrawn(cell);
     }
-    if (!window) {
+    if (!state.window) {
         if (drawObserver != nullptr) {
             return 0;
         }
         LogManager::getInstance().writeLog(2, "DisplayManager::drawCh(): No window allocated.");
         return -1;
     }
-    frameMemory->add(DrawnCell{where, ch, lastColor});
-    const float pixelX = where.x * charWidth();
-    const float pixelY = where.y * charHeight();
+    state.frameMemory.add(cell);
+    const float pixelX = where.x * state.charWidth();
+    const float pixelY = where.y * state.charHeight();
     LogManager::getInstance().writeLog(
         3, "DisplayManager::drawCh(): Drew char '%c' at spaces (%.1f,%.1f) -> pixels (%.1f,%.1f)", ch,
         static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(pixelX),
@@ -200,46 +294,48 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
     // A batched cell waits for the swap, which paints the frame only when it
     // differs from the one on screen.
     if (perCellDrawing) {
-        drawCellBackground(pixelX, pixelY);
+        state.drawCellBackground(pixelX, pixelY);
         // Without a font only the background cells can be drawn.
-        if (fontLoaded) {
-            drawGlyph(pixelX, pixelY, ch, toSfml(colorToRgba(lastColor)));
+        if (state.fontLoaded) {
+            state.drawGlyph(pixelX, pixelY, ch, toSfml(colorToRgba(state.lastColor)));
         }
-        cellsInWindow = frameMemory->frameBeingDrawn().size();
-        backBufferDirty = true;
+        state.cellsInWindow = state.frameMemory.frameBeingDrawn().size();
+        state.backBufferDirty = true;
     }
     return 0;
 }
 
-void DisplayManager::batchCell(const DrawnCell& cell) {
+void DisplayManager::Impl::batchCell(const FrameCell& cell) {
     const float pixelX = cell.position.x * charWidth();
     const float pixelY = cell.position.y * charHeight();
-    batch->addRectangle(cellBackground(pixelX, pixelY, charWidth(), charHeight()), toSfml(backgroundColor));
+    batch.addRectangle(toWindow(layout, cellBackground(pixelX, pixelY, charWidth(), charHeight())),
+                       toSfml(backgroundColor));
     if (fontLoaded) {
-        batch->addGlyph(pixelX, pixelY, cell.ch, toSfml(colorToRgba(cell.color)));
+        const sf::Vector2f origin = toWindow(layout, pixelX, pixelY);
+        batch.addGlyph(origin.x, origin.y, cell.ch, toSfml(colorToRgba(cell.color)));
     }
 }
 
-void DisplayManager::drawCellBackground(float pixelX, float pixelY) {
+void DisplayManager::Impl::drawCellBackground(float pixelX, float pixelY) {
     if (!cellShape) {
         cellShape = std::make_unique<sf::RectangleShape>();
     }
-    const sf::FloatRect cell = cellBackground(pixelX, pixelY, charWidth(), charHeight());
+    const sf::FloatRect cell = toWindow(layout, cellBackground(pixelX, pixelY, charWidth(), charHeight()));
     cellShape->setSize(sf::Vector2f(cell.width, cell.height));
     cellShape->setFillColor(toSfml(backgroundColor));
     cellShape->setPosition(cell.left, cell.top);
     window->draw(*cellShape);
 }
 
-void DisplayManager::drawGlyph(float pixelX, float pixelY, char ch, sf::Color ink) {
+void DisplayManager::Impl::drawGlyph(float pixelX, float pixelY, char ch, sf::Color ink) {
     if (!glyph) {
         glyph = std::make_unique<sf::Text>("", *font, INITIAL_CHARACTER_SIZE);
     }
     glyph->setString(sf::String(ch, std::locale()));
     glyph->setStyle(sf::Text::Bold);
-    glyph->setCharacterSize(glyphSize());
+    glyph->setCharacterSize(scaledGlyphSize());
     glyph->setFillColor(ink);
-    glyph->setPosition(pixelX, pixelY);
+    glyph->setPosition(toWindow(layout, pixelX, pixelY));
     window->draw(*glyph);
 }
 
@@ -261,7 +357,8 @@ int DisplayManager::swapBuffers() {
     if (drawObserver != nullptr) {
         drawObserver->frameSwapped();
     }
-    if (!window) {
+    Impl& state = *impl;
+    if (!state.window) {
         if (drawObserver != nullptr) {
             return 0;
         }
@@ -269,53 +366,55 @@ int DisplayManager::swapBuffers() {
         return -1;
     }
     const std::int64_t now = nowMicroseconds();
-    if (skipUnchangedFrames && !frameMemory->mustShow(now)) {
-        dropFrame();
+    if (state.skipUnchangedFrames && !state.frameMemory.mustShow(now)) {
+        state.dropFrame();
         return 0;
     }
-    presentFrame();
-    frameMemory->shown(now);
+    state.presentFrame();
+    state.frameMemory.shown(now);
     return 0;
 }
 
-void DisplayManager::presentFrame() {
+void DisplayManager::Impl::presentFrame() {
     drawPending();
     window->display();
     // After the swap the back buffer holds nothing that can be relied on.
-    window->clear(toSfml(backgroundColor));
-    backBufferDirty = false;
+    clearBackBuffer();
     cellsInWindow = 0;
     ++framesPainted;
 }
 
-void DisplayManager::dropFrame() {
+void DisplayManager::Impl::dropFrame() {
     // The window goes on showing the same pixels. The back buffer is cleared
     // only when something was drawn into it, which a batched frame does not
     // do before the swap: then a skipped frame costs the window nothing.
     if (backBufferDirty) {
-        window->clear(toSfml(backgroundColor));
-        backBufferDirty = false;
+        clearBackBuffer();
     }
-    frameMemory->skipped();
+    frameMemory.skipped();
     cellsInWindow = 0;
 }
 
-void DisplayManager::repaintNextFrame() { frameMemory->requestRepaint(); }
+void DisplayManager::repaintNextFrame() { impl->frameMemory.requestRepaint(); }
 
 int DisplayManager::drawPending() {
-    if (!window) {
+    if (!impl->window) {
         return -1;
     }
-    const std::vector<DrawnCell>& cells = frameMemory->frameBeingDrawn();
+    impl->drawPending();
+    return 0;
+}
+
+void DisplayManager::Impl::drawPending() {
+    const std::vector<FrameCell>& cells = frameMemory.frameBeingDrawn();
     for (std::size_t i = cellsInWindow; i < cells.size(); ++i) {
         batchCell(cells[i]);
     }
     cellsInWindow = cells.size();
-    if (!batch->empty()) {
-        batch->drawTo(*window);
+    if (!batch.empty()) {
+        batch.drawTo(*window);
         backBufferDirty = true;
     }
-    return 0;
 }
 
 namespace detail {
@@ -323,6 +422,16 @@ namespace detail {
 void setDrawObserver(DrawObserver* observer) { drawObserver = observer; }
 
 void setDisplayHeadless(bool isHeadless) { headless = isHeadless; }
+
+sf::RenderWindow* displayWindow() { return displayState != nullptr ? displayState->window.get() : nullptr; }
+
+Vector windowPointToCell(int windowX, int windowY) {
+    const DisplayManager::Impl& state = *displayState;
+    const PictureLayout& layout = state.layout;
+    const float pictureX = (static_cast<float>(windowX) - layout.offsetX) / layout.scale;
+    const float pictureY = (static_cast<float>(windowY) - layout.offsetY) / layout.scale;
+    return {pictureX / state.charWidth(), pictureY / state.charHeight()};
+}
 
 void setPerCellDrawing(bool perCell) {
     DisplayManager::getInstance().drawPending();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/DrawnCell.h"
+#include "display/FrameCell.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,8 +18,8 @@ public:
     static constexpr std::int64_t REPAINT_INTERVAL_US = 500'000;
 
     // Appends a cell to the frame being drawn.
-    void add(const DrawnCell& cell) { drawing.push_back(cell); }
-    const std::vector<DrawnCell>& frameBeingDrawn() const { return drawing; }
+    void add(const FrameCell& cell) { drawing.push_back(cell); }
+    const std::vector<FrameCell>& frameBeingDrawn() const { return drawing; }
 
     // True when the frame being drawn has to reach the screen at `nowUs`: it
     // differs from the one shown, nothing has been shown yet, a repaint was
@@ -35,8 +35,8 @@ public:
     void forget();
 
 private:
-    std::vector<DrawnCell> drawing;
-    std::vector<DrawnCell> onScreen;
+    std::vector<FrameCell> drawing;
+    std::vector<FrameCell> onScreen;
     bool anythingShown = false;
     bool repaintRequested = false;
     std::int64_t shownAtUs = 0;

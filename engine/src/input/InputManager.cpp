@@ -1,6 +1,7 @@
 #include <lumivex/input/InputManager.h>
 
 #include "core/FreshState.h"
+#include "display/WindowAccess.h"
 #include "input/KeyMap.h"
 
 #include <lumivex/core/GameManager.h>
@@ -16,11 +17,7 @@
 namespace lx {
 namespace {
 
-Vector pixelsToCells(int pixelX, int pixelY) {
-    const DisplayManager& display = DisplayManager::getInstance();
-    return {static_cast<float>(pixelX) / display.charWidth(),
-            static_cast<float>(pixelY) / display.charHeight()};
-}
+Vector pixelsToCells(int pixelX, int pixelY) { return detail::windowPointToCell(pixelX, pixelY); }
 
 MouseButton toEngineButton(sf::Mouse::Button button) {
     switch (button) {
@@ -73,7 +70,7 @@ InputManager& InputManager::getInstance() {
 int InputManager::startUp() {
     const LogManager& log = LogManager::getInstance();
     log.writeLog("InputManager::startUp()");
-    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    sf::RenderWindow* window = detail::displayWindow();
     if (window == nullptr) {
         log.writeLog("InputManager::startUp(): No window created.");
         return -1;
@@ -85,7 +82,7 @@ int InputManager::startUp() {
 }
 
 void InputManager::shutDown() {
-    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    sf::RenderWindow* window = detail::displayWindow();
     if (window != nullptr) {
         window->setKeyRepeatEnabled(true);
     }
@@ -94,7 +91,7 @@ void InputManager::shutDown() {
 }
 
 void InputManager::pollInput() {
-    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    sf::RenderWindow* window = detail::displayWindow();
     if (window == nullptr) {
         return;
     }
