@@ -114,9 +114,9 @@ sf::Image WindowTest::frameOnScreen() {
     if (connection == nullptr) {
         return image;
     }
-    const DisplayManager& display = DisplayManager::getInstance();
-    const auto width = static_cast<unsigned int>(display.getHorizontalPixels());
-    const auto height = static_cast<unsigned int>(display.getVerticalPixels());
+    const sf::Vector2u size = detail::displayWindow()->getSize();
+    const unsigned int width = size.x;
+    const unsigned int height = size.y;
     XImage* shot = XGetImage(connection, windowId(), 0, 0, width, height, AllPlanes, ZPixmap);
     if (shot != nullptr) {
         image.create(width, height);

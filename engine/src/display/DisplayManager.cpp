@@ -17,7 +17,9 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cmath>
 #include <locale>
 
 namespace lx {
@@ -71,15 +73,30 @@ struct PictureLayout {
     float scale = 1.0f;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
+    // The picture's edges in the window, whole pixels.
+    sf::FloatRect area;
+    // The window is the picture's own size.
+    bool ownSize = true;
 };
 
+// In a window of the picture's own size the picture is drawn as it always
+// was. Otherwise every position is put on a whole pixel of the window: glyphs
+// stay sharp, and with a projection whose scale is a power of two (exact in
+// floating point) the batch and the cell-by-cell drawing, which add a glyph's
+// corners to its position in different orders, land on the same pixels.
+float onWindow(const PictureLayout& layout, float offset, float pictureCoordinate) {
+    const float position = offset + pictureCoordinate * layout.scale;
+    return layout.ownSize ? position : std::round(position);
+}
+
 sf::Vector2f toWindow(const PictureLayout& layout, float pictureX, float pictureY) {
-    return {layout.offsetX + pictureX * layout.scale, layout.offsetY + pictureY * layout.scale};
+    return {onWindow(layout, layout.offsetX, pictureX), onWindow(layout, layout.offsetY, pictureY)};
 }
 
 sf::FloatRect toWindow(const PictureLayout& layout, sf::FloatRect rect) {
     const sf::Vector2f topLeft = toWindow(layout, rect.left, rect.top);
-    return {topLeft.x, topLeft.y, rect.width * layout.scale, rect.height * layout.scale};
+    const sf::Vector2f bottomRight = toWindow(layout, rect.left + rect.width, rect.top + rect.height);
+    return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
 }
 
 } // namespace
@@ -97,6 +114,9 @@ struct DisplayManager::Impl {
     Rgba backgroundColor{0, 0, 0, 255};
     std::string windowTitle = WINDOW_TITLE;
     PictureLayout layout;
+    bool fullScreen = false;
+    // The window's size before it went full screen, which it gets back.
+    sf::Vector2u windowedSize;
 
     // Made on first use and only reconfigured afterwards, so that drawing a
     // character allocates nothing.
@@ -132,10 +152,14 @@ struct DisplayManager::Impl {
     }
 
     bool createWindow();
+    void setUpWindow();
+    void recreateWindow(const sf::VideoMode& mode, sf::Uint32 style);
+    void fitPicture(sf::Vector2u windowSize);
     void prepareGlyphs();
     void drawCellBackground(float pixelX, float pixelY);
     void drawGlyph(float pixelX, float pixelY, char ch, sf::Color ink);
     void batchCell(const FrameCell& cell);
+    void batchBars();
     void presentFrame();
     void dropFrame();
     void drawPending();
@@ -222,14 +246,69 @@ bool DisplayManager::Impl::createWindow() {
     }
     const sf::VideoMode mode(static_cast<unsigned int>(horizontalPixels),
                              static_cast<unsigned int>(verticalPixels), BITS_PER_PIXEL);
-    window = std::make_unique<sf::RenderWindow>(mode, windowTitle, sf::Style::Titlebar);
+    fullScreen = false;
+    // A title bar with a close button, and a frame that resizes the window.
+    window = std::make_unique<sf::RenderWindow>(mode, windowTitle, sf::Style::Default);
     if (!window->isOpen()) {
         window.reset();
         return false;
     }
+    setUpWindow();
+    return true;
+}
+
+void DisplayManager::Impl::setUpWindow() {
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
-    return true;
+    // One press and one release per key, however long it is held.
+    window->setKeyRepeatEnabled(false);
+    fitPicture(window->getSize());
+}
+
+void DisplayManager::Impl::recreateWindow(const sf::VideoMode& mode, sf::Uint32 style) {
+    // The same window object, so that whoever holds it goes on using it; the
+    // font's glyph pages live in a context shared with every window.
+    window->create(mode, windowTitle, style);
+    setUpWindow();
+}
+
+void DisplayManager::Impl::fitPicture(sf::Vector2u windowSize) {
+    const auto windowWidth = static_cast<float>(windowSize.x);
+    const auto windowHeight = static_cast<float>(windowSize.y);
+    const auto pictureWidth = static_cast<float>(horizontalPixels);
+    const auto pictureHeight = static_cast<float>(verticalPixels);
+    layout.scale = std::max(std::min(windowWidth / pictureWidth, windowHeight / pictureHeight), 0.01f);
+    // Whole pixels, so that the picture's edges fall on the screen's.
+    const float scaledWidth = std::round(pictureWidth * layout.scale);
+    const float scaledHeight = std::round(pictureHeight * layout.scale);
+    layout.offsetX = std::floor((windowWidth - scaledWidth) / 2.0f);
+    layout.offsetY = std::floor((windowHeight - scaledHeight) / 2.0f);
+    layout.area = {layout.offsetX, layout.offsetY, scaledWidth, scaledHeight};
+    layout.ownSize = windowSize.x == static_cast<unsigned int>(horizontalPixels) &&
+                     windowSize.y == static_cast<unsigned int>(verticalPixels);
+    // One unit of drawing is one pixel of the window, whatever its size, so
+    // that characters are rasterised at the scaled size rather than
+    // stretched. The viewport may reach past the window's edges.
+    const auto projectionWidth = static_cast<float>(std::bit_ceil(windowSize.x));
+    const auto projectionHeight = static_cast<float>(std::bit_ceil(windowSize.y));
+    sf::View view(sf::FloatRect(0.0f, 0.0f, windowWidth, windowHeight));
+    if (!layout.ownSize) {
+        view.reset(sf::FloatRect(0.0f, 0.0f, projectionWidth, projectionHeight));
+        view.setViewport({0.0f, 0.0f, projectionWidth / windowWidth, projectionHeight / windowHeight});
+    }
+    window->setView(view);
+    prepareGlyphs();
+    // A software graphics driver learns the new size of the window's
+    // buffers at a swap: until then it would draw into buffers of the old
+    // size. So one cleared frame is shown at once, which also blanks what
+    // the window showed at the old size; the next frame is painted whatever
+    // it draws.
+    clearBackBuffer();
+    window->display();
+    clearBackBuffer();
+    cellsInWindow = 0;
+    batch.clear();
+    frameMemory.requestRepaint();
 }
 
 void DisplayManager::Impl::prepareGlyphs() {
@@ -244,9 +323,25 @@ void DisplayManager::setWindowTitle(const std::string& title) {
     }
 }
 
-void DisplayManager::setFullScreen(bool) {}
+void DisplayManager::setFullScreen(bool fullScreen) {
+    Impl& state = *impl;
+    if (!state.window || fullScreen == state.fullScreen) {
+        return;
+    }
+    if (fullScreen) {
+        state.windowedSize = state.window->getSize();
+        state.recreateWindow(sf::VideoMode::getDesktopMode(), sf::Style::Fullscreen);
+    } else {
+        state.recreateWindow(sf::VideoMode(state.windowedSize.x, state.windowedSize.y, BITS_PER_PIXEL),
+                             sf::Style::Default);
+    }
+    state.fullScreen = fullScreen;
+    LogManager::getInstance().writeLog("DisplayManager::setFullScreen(): %s, %u x %u pixels.",
+                                       fullScreen ? "Full screen" : "Windowed", state.window->getSize().x,
+                                       state.window->getSize().y);
+}
 
-bool DisplayManager::isFullScreen() const { return false; }
+bool DisplayManager::isFullScreen() const { return impl->fullScreen; }
 
 void DisplayManager::shutDown() {
     LogManager::getInstance().writeLog("DisplayManager::shutDown()");
@@ -314,6 +409,25 @@ void DisplayManager::Impl::batchCell(const FrameCell& cell) {
         const sf::Vector2f origin = toWindow(layout, pixelX, pixelY);
         batch.addGlyph(origin.x, origin.y, cell.ch, toSfml(colorToRgba(cell.color)));
     }
+}
+
+void DisplayManager::Impl::batchBars() {
+    if (layout.ownSize) {
+        return;
+    }
+    // Glyphs in the outer cells reach a little past the picture's edges:
+    // the bars cover what they would paint there, as the edges of a window
+    // of the picture's size cut it off.
+    const sf::Vector2u size = window->getSize();
+    const auto windowWidth = static_cast<float>(size.x);
+    const auto windowHeight = static_cast<float>(size.y);
+    const sf::FloatRect& area = layout.area;
+    const float right = area.left + area.width;
+    const float bottom = area.top + area.height;
+    batch.addRectangle({0.0f, 0.0f, area.left, windowHeight}, sf::Color::Black);
+    batch.addRectangle({right, 0.0f, windowWidth - right, windowHeight}, sf::Color::Black);
+    batch.addRectangle({0.0f, 0.0f, windowWidth, area.top}, sf::Color::Black);
+    batch.addRectangle({0.0f, bottom, windowWidth, windowHeight - bottom}, sf::Color::Black);
 }
 
 void DisplayManager::Impl::drawCellBackground(float pixelX, float pixelY) {
@@ -410,6 +524,10 @@ void DisplayManager::Impl::drawPending() {
     for (std::size_t i = cellsInWindow; i < cells.size(); ++i) {
         batchCell(cells[i]);
     }
+    // Over whatever was drawn, batched or cell by cell.
+    if (!cells.empty()) {
+        batchBars();
+    }
     cellsInWindow = cells.size();
     if (!batch.empty()) {
         batch.drawTo(*window);
@@ -424,6 +542,17 @@ void setDrawObserver(DrawObserver* observer) { drawObserver = observer; }
 void setDisplayHeadless(bool isHeadless) { headless = isHeadless; }
 
 sf::RenderWindow* displayWindow() { return displayState != nullptr ? displayState->window.get() : nullptr; }
+
+void windowResized(unsigned int width, unsigned int height) {
+    if (displayState != nullptr && displayState->window) {
+        displayState->fitPicture({width, height});
+    }
+}
+
+void toggleFullScreen() {
+    DisplayManager& display = DisplayManager::getInstance();
+    display.setFullScreen(!display.isFullScreen());
+}
 
 Vector windowPointToCell(int windowX, int windowY) {
     const DisplayManager::Impl& state = *displayState;

@@ -13,6 +13,12 @@ namespace lx::detail {
 // the display's memory of the frame on screen.
 sf::RenderWindow* displayWindow();
 
+// The window now has this size: the picture is fitted into it again and the
+// next frame repainted.
+void windowResized(unsigned int width, unsigned int height);
+// Full screen if the window is not, and back.
+void toggleFullScreen();
+
 // The cell under a point of the window, mapped through the bars around the
 // picture (a point on a bar lies outside the grid).
 Vector windowPointToCell(int windowX, int windowY);

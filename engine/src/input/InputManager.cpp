@@ -28,6 +28,11 @@ MouseButton toEngineButton(sf::Mouse::Button button) {
     }
 }
 
+// F11 and Alt+Enter belong to the engine in every game.
+bool togglesFullScreen(const sf::Event::KeyEvent& key) {
+    return key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt);
+}
+
 void handleWindowEvent(const sf::Event& event) {
     switch (event.type) {
         case sf::Event::Closed: GameManager::getInstance().setGameOver(); break;
@@ -38,7 +43,12 @@ void handleWindowEvent(const sf::Event& event) {
             // window coming back to the front usually regains focus too.
             DisplayManager::getInstance().repaintNextFrame();
             break;
+        case sf::Event::Resized: detail::windowResized(event.size.width, event.size.height); break;
         case sf::Event::KeyPressed:
+            if (togglesFullScreen(event.key)) {
+                detail::toggleFullScreen();
+                break;
+            }
             InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_PRESSED));
             break;
         case sf::Event::KeyReleased:
