@@ -3,6 +3,7 @@
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/testing/FrameRecorder.h>
 #include <lumivex/testing/PerCellReference.h>
+#include <lumivex/testing/Presentation.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -19,7 +20,9 @@ namespace {
 
 using std::chrono::steady_clock;
 
-class FrameSkipWindowTest : public WindowTest {
+// Run on both paths: frames drawn and shown where they changed, and drawn and
+// shown whole, as where the graphics driver cannot show a part of the window.
+class FrameSkipWindowTest : public WindowTest, public ::testing::WithParamInterface<bool> {
 protected:
     static DisplayManager& display() { return DisplayManager::getInstance(); }
 
@@ -49,6 +52,8 @@ struct Scene {
     bool wholeScreen = false;
     // Draws exactly what the pass before drew.
     bool sameAsBefore = false;
+    // A line of text at the top, drawn or not.
+    bool banner = false;
 };
 
 void drawScene(DisplayManager& display, const Scene& scene) {
@@ -66,6 +71,9 @@ void drawScene(DisplayManager& display, const Scene& scene) {
         display.drawString({x, 24}, "[]", ALIGN_LEFT, FADED_CYAN);
     }
     display.drawCh({scene.tileX, 12}, 'X', scene.tileColor);
+    if (scene.banner) {
+        display.drawString({42, 0}, "PRESS ENTER TO START", ALIGN_CENTER, YELLOW);
+    }
     if (scene.overhangingGlyphs) {
         display.drawCh({60, 8}, 'W', YELLOW);
         display.drawCh({62, 8}, 'M', ORANGE);
@@ -73,7 +81,7 @@ void drawScene(DisplayManager& display, const Scene& scene) {
     }
 }
 
-TEST_F(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrSkipped) {
+TEST_P(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrSkipped) {
     const std::vector<Scene> passes = {
         {"first frame"},
         {"unchanged", RED, 44, false, false, true},
@@ -82,9 +90,15 @@ TEST_F(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrS
         {"glyphs with overhang appear", GREEN, 45, true},
         {"the glyphs go", GREEN, 45},
         {"unchanged again", GREEN, 45, false, false, true},
+        {"a banner appears", GREEN, 45, false, false, false, true},
+        {"the banner goes", GREEN, 45},
+        {"the banner comes back", GREEN, 45, false, false, false, true},
         {"the whole screen changes", GREEN, 45, false, true},
         {"the whole screen unchanged", GREEN, 45, false, true, true},
+        {"back from the whole screen", GREEN, 44},
     };
+    const bool partial = GetParam();
+    setPartialPresentation(partial);
     openWindow();
     // A first swap leaves a cleared back buffer to draw the references on.
     ASSERT_EQ(display().swapBuffers(), 0);
@@ -125,9 +139,21 @@ TEST_F(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrS
         EXPECT_EQ(difference.pixels, 0)
             << "largest channel difference " << difference.largest << ", first at " << difference.first;
     }
-    EXPECT_GT(inkIn(references.back(), sf::Color::White).pixels, 100000)
+    EXPECT_GT(inkIn(references[passes.size() - 2], sf::Color::White).pixels, 100000)
         << "the whole screen drew next to nothing";
+    const PresentationCounts counts = presentationCounts();
+    if (partial && counts.partialAvailable) {
+        // The seven passes that change a few cells.
+        EXPECT_EQ(counts.partialFrames, 7) << "frames that changed in a few cells were drawn whole";
+    } else {
+        EXPECT_EQ(counts.partialFrames, 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, FrameSkipWindowTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& path) {
+                             return path.param ? "ShownWhereChanged" : "ShownWhole";
+                         });
 
 } // namespace
 } // namespace lx::test

@@ -35,4 +35,21 @@ void setDisplayHeadless(bool headless);
 // What is already batched is drawn first, so the order of the frame holds.
 void setPerCellDrawing(bool perCell);
 
+// On by default: where the graphics driver can show a part of the back
+// buffer, a frame that differs from the one on screen in a few places is
+// drawn and shown there alone. Off, every painted frame is drawn and shown
+// whole, as where the driver cannot. What is already batched is drawn first.
+void setPartialPresentation(bool allowed);
+
+// How the window's frames reached the screen since it opened.
+struct PresentationCounts {
+    long wholeFrames = 0;   // drawn and shown whole
+    long partialFrames = 0; // drawn and shown where they changed
+    long copiedFrames = 0;  // the kept frame shown again, not drawn
+    long long pixelsPresented = 0;
+    // The driver can show a part of the back buffer.
+    bool partialAvailable = false;
+};
+PresentationCounts presentationCounts();
+
 } // namespace lx::detail

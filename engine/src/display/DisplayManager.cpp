@@ -3,9 +3,11 @@
 #include "core/FileChecks.h"
 #include "core/FreshState.h"
 #include "display/CellBatch.h"
+#include "display/DamageFinder.h"
 #include "display/DisplayHooks.h"
 #include "display/FrameCell.h"
 #include "display/FrameMemory.h"
+#include "display/SubBufferPresenter.h"
 #include "display/WindowAccess.h"
 
 #include <lumivex/core/DataPaths.h>
@@ -28,6 +30,7 @@ namespace {
 detail::DrawObserver* drawObserver = nullptr;
 bool headless = false;
 bool perCellDrawing = false;
+bool partialPresentationAllowed = true;
 
 constexpr unsigned int BITS_PER_PIXEL = 32;
 constexpr unsigned int INITIAL_CHARACTER_SIZE = 30;
@@ -131,6 +134,15 @@ struct DisplayManager::Impl {
     std::size_t cellsInWindow = 0;
     // The back buffer holds more than the cleared background.
     bool backBufferDirty = false;
+    // Shows parts of the back buffer, where the driver can.
+    SubBufferPresenter presenter;
+    // The back buffer holds exactly the frame on screen, drawn whole, so a
+    // frame that differs from it in a few places is drawn and shown there
+    // alone.
+    bool backBufferKept = false;
+    DamageFinder damage{84, 32};
+    std::vector<PixelArea> damagedAreas;
+    detail::PresentationCounts counts;
     bool skipUnchangedFrames = true;
     long framesPainted = 0;
     // The colour last painted, which a value outside the table keeps.
@@ -166,7 +178,29 @@ struct DisplayManager::Impl {
     void clearBackBuffer() {
         window->clear(sf::Color::Black);
         backBufferDirty = false;
+        backBufferKept = false;
     }
+    // Before anything of a new frame is drawn over the kept one outside
+    // the partial path: the frame is then drawn whole on a cleared buffer.
+    void stopKeepingBackBuffer() {
+        if (backBufferKept) {
+            clearBackBuffer();
+        }
+    }
+    bool presentsPartially() const {
+        return presenter.available() && partialPresentationAllowed && !perCellDrawing;
+    }
+    PixelArea wholeWindow() const {
+        const sf::Vector2u size = window->getSize();
+        return {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+    }
+    void paint(FrameMemory::Showing showing);
+    void paintWhole();
+    bool paintDamage();
+    void showArea(const PixelArea& area);
+    PixelArea toPixels(const GridRect& rect) const;
+    bool reaches(const FrameCell& cell, const PixelArea& area) const;
+    void updateReach();
 };
 
 namespace {
@@ -184,6 +218,7 @@ DisplayManager::DisplayManager() : impl(std::make_unique<Impl>()) {
         headless = false;
         display.impl->lastColor = COLOR_NONE;
         perCellDrawing = false;
+        partialPresentationAllowed = true;
         display.impl->skipUnchangedFrames = true;
         display.impl->windowTitle = WINDOW_TITLE;
         display.setStarted(false);
@@ -262,6 +297,8 @@ void DisplayManager::Impl::setUpWindow() {
     window->setVerticalSyncEnabled(true);
     // One press and one release per key, however long it is held.
     window->setKeyRepeatEnabled(false);
+    // The partial presentation's functions belong to this window's context.
+    presenter.bind();
     fitPicture(window->getSize());
 }
 
@@ -314,6 +351,23 @@ void DisplayManager::Impl::fitPicture(sf::Vector2u windowSize) {
 void DisplayManager::Impl::prepareGlyphs() {
     // Glyphs live in textures, which need the window's graphics context.
     batch.prepare(fontLoaded && window ? font.get() : nullptr, scaledGlyphSize());
+    updateReach();
+}
+
+void DisplayManager::Impl::updateReach() {
+    // A background cell lies a tenth of a cell left of and a fifth below the
+    // character's position; a glyph may reach further. Two pixels more
+    // cover positions rounded to whole pixels and the edges' smoothing.
+    const float cellWidth = charWidth() * layout.scale;
+    const float cellHeight = charHeight() * layout.scale;
+    const sf::FloatRect glyphs = batch.glyphExtent();
+    constexpr float MARGIN_PIXELS = 2.0f;
+    CellReach reach;
+    reach.left = std::min(-0.1f, glyphs.left / cellWidth) - MARGIN_PIXELS / cellWidth;
+    reach.right = std::max(0.9f, (glyphs.left + glyphs.width) / cellWidth) + MARGIN_PIXELS / cellWidth;
+    reach.top = std::min(0.2f, glyphs.top / cellHeight) - MARGIN_PIXELS / cellHeight;
+    reach.bottom = std::max(1.2f, (glyphs.top + glyphs.height) / cellHeight) + MARGIN_PIXELS / cellHeight;
+    damage.setReach(reach);
 }
 
 void DisplayManager::setWindowTitle(const std::string& title) {
@@ -360,7 +414,9 @@ void DisplayManager::closeWindow() {
     impl->frameMemory.forget();
     impl->cellsInWindow = 0;
     impl->backBufferDirty = false;
+    impl->backBufferKept = false;
     impl->framesPainted = 0;
+    impl->counts = {};
 }
 
 int DisplayManager::drawCh(Vector where, char ch, Color color) {
@@ -389,6 +445,7 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
     // A batched cell waits for the swap, which paints the frame only when it
     // differs from the one on screen.
     if (perCellDrawing) {
+        state.stopKeepingBackBuffer();
         state.drawCellBackground(pixelX, pixelY);
         // Without a font only the background cells can be drawn.
         if (state.fontLoaded) {
@@ -480,16 +537,126 @@ int DisplayManager::swapBuffers() {
         return -1;
     }
     const std::int64_t now = nowMicroseconds();
-    if (state.skipUnchangedFrames && !state.frameMemory.mustShow(now)) {
+    const FrameMemory::Showing showing = state.frameMemory.whatToShow(now);
+    if (!state.skipUnchangedFrames) {
+        state.paint(FrameMemory::Showing::WHOLE);
+    } else if (showing == FrameMemory::Showing::NOTHING) {
         state.dropFrame();
         return 0;
+    } else {
+        state.paint(showing);
     }
-    state.presentFrame();
     state.frameMemory.shown(now);
     return 0;
 }
 
+void DisplayManager::Impl::paint(FrameMemory::Showing showing) {
+    if (!presentsPartially()) {
+        presentFrame();
+        ++counts.wholeFrames;
+        counts.pixelsPresented += wholeWindow().width * static_cast<long long>(wholeWindow().height);
+        return;
+    }
+    if (backBufferKept && showing == FrameMemory::Showing::AGAIN) {
+        // The window system may have lost the window's pixels; the back
+        // buffer still holds them.
+        showArea(wholeWindow());
+        ++counts.copiedFrames;
+        ++framesPainted;
+        return;
+    }
+    if (backBufferKept && showing == FrameMemory::Showing::CHANGED && paintDamage()) {
+        return;
+    }
+    paintWhole();
+}
+
+void DisplayManager::Impl::paintWhole() {
+    stopKeepingBackBuffer();
+    drawPending();
+    showArea(wholeWindow());
+    backBufferKept = true;
+    cellsInWindow = 0;
+    ++counts.wholeFrames;
+    ++framesPainted;
+}
+
+// Draws and shows only where the frame differs from the one on screen; false,
+// having drawn nothing, when that is most of the window.
+bool DisplayManager::Impl::paintDamage() {
+    damagedAreas.clear();
+    long long damagedPixels = 0;
+    for (const GridRect& rect : damage.find(frameMemory.frameOnScreen(), frameMemory.frameBeingDrawn())) {
+        const PixelArea area = toPixels(rect);
+        if (area.width > 0 && area.height > 0) {
+            damagedAreas.push_back(area);
+            damagedPixels += area.width * static_cast<long long>(area.height);
+        }
+    }
+    const PixelArea whole = wholeWindow();
+    if (2 * damagedPixels > whole.width * static_cast<long long>(whole.height)) {
+        return false;
+    }
+    window->setActive(true);
+    const std::vector<FrameCell>& cells = frameMemory.frameBeingDrawn();
+    for (const PixelArea& area : damagedAreas) {
+        presenter.limitTo(area, whole.height);
+        window->clear(sf::Color::Black);
+        for (const FrameCell& cell : cells) {
+            if (reaches(cell, area)) {
+                batchCell(cell);
+            }
+        }
+        batchBars();
+        batch.drawTo(*window);
+    }
+    presenter.unlimit();
+    for (const PixelArea& area : damagedAreas) {
+        showArea(area);
+    }
+    cellsInWindow = 0;
+    ++counts.partialFrames;
+    ++framesPainted;
+    return true;
+}
+
+void DisplayManager::Impl::showArea(const PixelArea& area) {
+    presenter.present(area, static_cast<int>(window->getSize().y));
+    counts.pixelsPresented += area.width * static_cast<long long>(area.height);
+}
+
+PixelArea DisplayManager::Impl::toPixels(const GridRect& rect) const {
+    const float cellWidth = charWidth() * layout.scale;
+    const float cellHeight = charHeight() * layout.scale;
+    const PixelArea whole = wholeWindow();
+    // A pixel more on every side: cell edges fall between pixels.
+    const int left = std::max(
+        0, static_cast<int>(std::floor(layout.offsetX + static_cast<float>(rect.left) * cellWidth)) - 1);
+    const int top = std::max(
+        0, static_cast<int>(std::floor(layout.offsetY + static_cast<float>(rect.top) * cellHeight)) - 1);
+    const int right = std::min(
+        whole.width,
+        static_cast<int>(std::ceil(layout.offsetX + static_cast<float>(rect.right) * cellWidth)) + 1);
+    const int bottom = std::min(
+        whole.height,
+        static_cast<int>(std::ceil(layout.offsetY + static_cast<float>(rect.bottom) * cellHeight)) + 1);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+bool DisplayManager::Impl::reaches(const FrameCell& cell, const PixelArea& area) const {
+    const CellReach& reach = damage.getReach();
+    const float cellWidth = charWidth() * layout.scale;
+    const float cellHeight = charHeight() * layout.scale;
+    const float left = layout.offsetX + (cell.position.x + reach.left) * cellWidth;
+    const float right = layout.offsetX + (cell.position.x + reach.right) * cellWidth;
+    const float top = layout.offsetY + (cell.position.y + reach.top) * cellHeight;
+    const float bottom = layout.offsetY + (cell.position.y + reach.bottom) * cellHeight;
+    return right > static_cast<float>(area.left) && left < static_cast<float>(area.left + area.width) &&
+           bottom > static_cast<float>(area.top) && top < static_cast<float>(area.top + area.height);
+}
+
 void DisplayManager::Impl::presentFrame() {
+    stopKeepingBackBuffer();
     drawPending();
     window->display();
     // After the swap the back buffer holds nothing that can be relied on.
@@ -501,8 +668,9 @@ void DisplayManager::Impl::presentFrame() {
 void DisplayManager::Impl::dropFrame() {
     // The window goes on showing the same pixels. The back buffer is cleared
     // only when something was drawn into it, which a batched frame does not
-    // do before the swap: then a skipped frame costs the window nothing.
-    if (backBufferDirty) {
+    // do before the swap: then a skipped frame costs the window nothing. A
+    // kept back buffer already holds the frame.
+    if (backBufferDirty && !backBufferKept) {
         clearBackBuffer();
     }
     frameMemory.skipped();
@@ -515,6 +683,8 @@ int DisplayManager::drawPending() {
     if (!impl->window) {
         return -1;
     }
+    // Read back mid-frame, the frame is drawn whole.
+    impl->stopKeepingBackBuffer();
     impl->drawPending();
     return 0;
 }
@@ -560,6 +730,17 @@ Vector windowPointToCell(int windowX, int windowY) {
     const float pictureX = (static_cast<float>(windowX) - layout.offsetX) / layout.scale;
     const float pictureY = (static_cast<float>(windowY) - layout.offsetY) / layout.scale;
     return {pictureX / state.charWidth(), pictureY / state.charHeight()};
+}
+
+void setPartialPresentation(bool allowed) {
+    DisplayManager::getInstance().drawPending();
+    partialPresentationAllowed = allowed;
+}
+
+PresentationCounts presentationCounts() {
+    PresentationCounts counts = displayState->counts;
+    counts.partialAvailable = displayState->window != nullptr && displayState->presenter.available();
+    return counts;
 }
 
 void setPerCellDrawing(bool perCell) {

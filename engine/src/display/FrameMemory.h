@@ -21,10 +21,23 @@ public:
     void add(const FrameCell& cell) { drawing.push_back(cell); }
     const std::vector<FrameCell>& frameBeingDrawn() const { return drawing; }
 
-    // True when the frame being drawn has to reach the screen at `nowUs`: it
-    // differs from the one shown, nothing has been shown yet, a repaint was
-    // asked for, or the screen was last painted a repaint interval ago.
-    bool mustShow(std::int64_t nowUs) const;
+    enum class Showing {
+        // The frame is the one on screen, shown recently enough.
+        NOTHING,
+        // The same frame, due to be shown again: the window system may have
+        // lost what the window showed.
+        AGAIN,
+        // A frame that differs from the one on screen.
+        CHANGED,
+        // Nothing can be assumed about the screen: nothing was shown yet, or
+        // a repaint was asked for.
+        WHOLE,
+    };
+    // What the frame being drawn needs at `nowUs`.
+    Showing whatToShow(std::int64_t nowUs) const;
+    // True when the frame being drawn has to reach the screen at `nowUs`.
+    bool mustShow(std::int64_t nowUs) const { return whatToShow(nowUs) != Showing::NOTHING; }
+    const std::vector<FrameCell>& frameOnScreen() const { return onScreen; }
     // The frame being drawn was shown at `nowUs`; an empty one follows.
     void shown(std::int64_t nowUs);
     // The frame being drawn was dropped; the shown one stays.
