@@ -82,14 +82,21 @@ struct PictureLayout {
     bool ownSize = true;
 };
 
-// In a window of the picture's own size the picture is drawn as it always
-// was. Otherwise every position is put on a whole pixel of the window: glyphs
-// stay sharp, and with a projection whose scale is a power of two (exact in
-// floating point) the batch and the cell-by-cell drawing, which add a glyph's
-// corners to its position in different orders, land on the same pixels.
+// The batch and the cell-by-cell drawing add a glyph's corners to its
+// position in different orders (the batch before drawing, a text through
+// its transform), so they could round differently and, through the glyph's
+// filtering, differ by a level in a few pixels. Both land on exactly the same
+// values when the projection's scale is a power of two and every position is
+// a multiple of 1/256 of a pixel: each sum is then exact in floating point.
+// A scaled picture goes further, to whole pixels, so that glyphs stay sharp.
+constexpr float POSITION_STEPS_PER_PIXEL = 256.0f;
+
 float onWindow(const PictureLayout& layout, float offset, float pictureCoordinate) {
     const float position = offset + pictureCoordinate * layout.scale;
-    return layout.ownSize ? position : std::round(position);
+    if (layout.ownSize) {
+        return std::round(position * POSITION_STEPS_PER_PIXEL) / POSITION_STEPS_PER_PIXEL;
+    }
+    return std::round(position);
 }
 
 sf::Vector2f toWindow(const PictureLayout& layout, float pictureX, float pictureY) {
@@ -328,11 +335,8 @@ void DisplayManager::Impl::fitPicture(sf::Vector2u windowSize) {
     // stretched. The viewport may reach past the window's edges.
     const auto projectionWidth = static_cast<float>(std::bit_ceil(windowSize.x));
     const auto projectionHeight = static_cast<float>(std::bit_ceil(windowSize.y));
-    sf::View view(sf::FloatRect(0.0f, 0.0f, windowWidth, windowHeight));
-    if (!layout.ownSize) {
-        view.reset(sf::FloatRect(0.0f, 0.0f, projectionWidth, projectionHeight));
-        view.setViewport({0.0f, 0.0f, projectionWidth / windowWidth, projectionHeight / windowHeight});
-    }
+    sf::View view(sf::FloatRect(0.0f, 0.0f, projectionWidth, projectionHeight));
+    view.setViewport({0.0f, 0.0f, projectionWidth / windowWidth, projectionHeight / windowHeight});
     window->setView(view);
     prepareGlyphs();
     // A software graphics driver learns the new size of the window's
