@@ -117,6 +117,27 @@ TEST(DamageFinderTest, RectanglesCoverEveryGridCellAChangedCharacterReaches) {
     }
 }
 
+TEST(DamageFinderTest, AFrameShownIsComparedWithTheNextWithoutIndexingItAgain) {
+    // The lists as the frame memory keeps them: the one drawn becomes the
+    // one on screen by a swap.
+    Frame onScreen = screen();
+    Frame drawing = screen();
+    DamageFinder finder(COLUMNS, ROWS);
+    finder.setReach(REACH);
+    DamageFinder fresh(COLUMNS, ROWS);
+    fresh.setReach(REACH);
+    for (int pass = 0; pass < 5; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        drawing = screen();
+        drawing.push_back({{static_cast<float>(10 + pass), 12}, 'X', GREEN});
+        const std::vector<GridRect> found = finder.find(onScreen, drawing);
+        EXPECT_EQ(found, fresh.find(onScreen, drawing));
+        ASSERT_FALSE(found.empty());
+        finder.afterIsShown();
+        onScreen.swap(drawing);
+    }
+}
+
 TEST(DamageFinderTest, FramesThatDrawTheSameCellsHaveNoDamage) {
     DamageFinder finder(COLUMNS, ROWS);
     finder.setReach(REACH);

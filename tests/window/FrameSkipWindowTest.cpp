@@ -1,4 +1,9 @@
+#include "Program.h"
 #include "window/WindowTest.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/input/InputManager.h>
+#include <lumivex/world/EventKeyboard.h>
 
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/testing/FrameRecorder.h>
@@ -11,6 +16,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +154,49 @@ TEST_P(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrS
     } else {
         EXPECT_EQ(counts.partialFrames, 0);
     }
+}
+
+// The real game, a few hundred passes of a game played with keys: whatever
+// was drawn and shown only where it changed, the window ends up showing the
+// last frame exactly as drawing it whole shows it.
+TEST_F(FrameSkipWindowTest, AGameShownWhereItChangedEndsWithTheWholeFrameOnScreen) {
+    for (const char* folder : {"sprites", "sounds"}) {
+        std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder,
+                                                  workDir / folder);
+    }
+    ASSERT_TRUE(startTumbra());
+    FrameRecorder::attach(&recorder);
+    const auto tap = [](Key key) {
+        InputManager::deliver(EventKeyboard(key, KEY_PRESSED));
+        InputManager::deliver(EventKeyboard(key, KEY_RELEASED));
+    };
+    GameManager& game = GameManager::getInstance();
+    game.runPasses(20);
+    tap(ENTER);
+    const std::vector<Key> keys = {LEFT_ARROW, LEFT_ARROW, E,        RIGHT_ARROW,
+                                   Q,          DOWN_ARROW, UP_ARROW, RIGHT_ARROW};
+    for (int pass = 0; pass < 240; ++pass) {
+        if (pass % 6 == 0) {
+            tap(keys[static_cast<std::size_t>(pass / 6) % keys.size()]);
+        }
+        game.runPasses(1);
+    }
+    const PresentationCounts counts = presentationCounts();
+    if (counts.partialAvailable) {
+        EXPECT_GT(counts.partialFrames, 50) << "the game's frames were drawn whole";
+    }
+    const sf::Image shown = frameOnScreen();
+    const std::vector<DrawnCell> lastFrame = recorder.lastFrame();
+    ASSERT_FALSE(lastFrame.empty());
+
+    setPerCellReference(true);
+    for (const DrawnCell& cell : lastFrame) {
+        display().drawCh(cell.position, cell.ch, cell.color);
+    }
+    const PixelDifference difference = differenceOf(shown, frameBeingDrawn());
+    EXPECT_EQ(difference.pixels, 0) << "largest channel difference " << difference.largest << ", first at "
+                                    << difference.first;
+    stopTumbra();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, FrameSkipWindowTest, ::testing::Values(true, false),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace lx {
 namespace {
@@ -79,8 +80,11 @@ bool DamageFinder::sameAt(int gridCell) const {
 
 const std::vector<GridRect>& DamageFinder::find(const std::vector<FrameCell>& before,
                                                 const std::vector<FrameCell>& after) {
-    index(before, first);
+    if (!beforeIndexed) {
+        index(before, first);
+    }
     index(after, second);
+    beforeIndexed = false;
     changed.assign(static_cast<std::size_t>(columns * rows), 0);
     for (int g = 0; g < columns * rows; ++g) {
         changed[static_cast<std::size_t>(g)] = sameAt(g) ? 0 : 1;
@@ -88,6 +92,11 @@ const std::vector<GridRect>& DamageFinder::find(const std::vector<FrameCell>& be
     collectRuns();
     mergeRects();
     return rects;
+}
+
+void DamageFinder::afterIsShown() {
+    std::swap(first, second);
+    beforeIndexed = true;
 }
 
 void DamageFinder::collectRuns() {

@@ -40,13 +40,21 @@ public:
 
     DamageFinder(int columns, int rows);
 
-    void setReach(const CellReach& cellReach) { reach = cellReach; }
+    void setReach(const CellReach& cellReach) {
+        reach = cellReach;
+        beforeIndexed = false;
+    }
     const CellReach& getReach() const { return reach; }
 
     // Rectangles covering every grid cell whose pixels may differ; empty
     // when none may.
     const std::vector<GridRect>& find(const std::vector<FrameCell>& before,
                                       const std::vector<FrameCell>& after);
+    // The frame `after` of the last find is now the one on screen, its cells
+    // where they were: the next find need not index it again.
+    void afterIsShown();
+    // The frame on screen is another: the next find indexes it.
+    void forgetShown() { beforeIndexed = false; }
 
 private:
     // Each grid cell's list of the characters reaching into it, in drawing
@@ -67,6 +75,8 @@ private:
     CellReach reach;
     Index first;
     Index second;
+    // `first` indexes the frame passed as `before`.
+    bool beforeIndexed = false;
     std::vector<int> fill;
     std::vector<unsigned char> changed;
     std::vector<GridRect> rects;

@@ -419,6 +419,7 @@ void DisplayManager::closeWindow() {
     impl->cellsInWindow = 0;
     impl->backBufferDirty = false;
     impl->backBufferKept = false;
+    impl->damage.forgetShown();
     impl->framesPainted = 0;
     impl->counts = {};
 }
@@ -556,6 +557,7 @@ int DisplayManager::swapBuffers() {
 
 void DisplayManager::Impl::paint(FrameMemory::Showing showing) {
     if (!presentsPartially()) {
+        damage.forgetShown();
         presentFrame();
         ++counts.wholeFrames;
         counts.pixelsPresented += wholeWindow().width * static_cast<long long>(wholeWindow().height);
@@ -565,6 +567,8 @@ void DisplayManager::Impl::paint(FrameMemory::Showing showing) {
         // The window system may have lost the window's pixels; the back
         // buffer still holds them.
         showArea(wholeWindow());
+        // The frame memory swaps its lists even for the same frame.
+        damage.forgetShown();
         ++counts.copiedFrames;
         ++framesPainted;
         return;
@@ -576,6 +580,7 @@ void DisplayManager::Impl::paint(FrameMemory::Showing showing) {
 }
 
 void DisplayManager::Impl::paintWhole() {
+    damage.forgetShown();
     stopKeepingBackBuffer();
     drawPending();
     showArea(wholeWindow());
@@ -599,6 +604,7 @@ bool DisplayManager::Impl::paintDamage() {
     }
     const PixelArea whole = wholeWindow();
     if (2 * damagedPixels > whole.width * static_cast<long long>(whole.height)) {
+        damage.forgetShown();
         return false;
     }
     window->setActive(true);
@@ -619,6 +625,8 @@ bool DisplayManager::Impl::paintDamage() {
         showArea(area);
     }
     cellsInWindow = 0;
+    // The frame memory keeps the cells of the frame shown where they are.
+    damage.afterIsShown();
     ++counts.partialFrames;
     ++framesPainted;
     return true;
