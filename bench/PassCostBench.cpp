@@ -138,6 +138,7 @@ void BM_GamePassCost(benchmark::State& state) {
     double cpuSeconds = 0;
     long painted = 0;
     long long pixels = 0;
+    const PresentationCounts countsBefore = presentationCounts();
     for (auto _ : state) {
         const double cpuBefore = processCpuSeconds();
         const long paintedBefore = display.getFramesPainted();
@@ -154,6 +155,12 @@ void BM_GamePassCost(benchmark::State& state) {
     state.counters["painted_share"] = static_cast<double>(painted) / passes;
     // Of the window's pixels, the share put on the screen per pass.
     state.counters["presented_share"] = static_cast<double>(pixels) / (passes * windowPixels);
+    // How the painted frames reached the screen: whole, or where they changed.
+    const PresentationCounts counts = presentationCounts();
+    state.counters["whole_share"] =
+        static_cast<double>(counts.wholeFrames - countsBefore.wholeFrames) / passes;
+    state.counters["partial_share"] =
+        static_cast<double>(counts.partialFrames - countsBefore.partialFrames) / passes;
     state.counters["cpu_ms_per_painted"] =
         painted == 0 ? 0.0 : cpuSeconds * 1000.0 / static_cast<double>(painted);
 }
