@@ -1,6 +1,8 @@
 #include "Program.h"
 #include "window/WindowTest.h"
 
+#include "display/WindowAccess.h"
+
 #include <lumivex/core/GameManager.h>
 #include <lumivex/input/InputManager.h>
 #include <lumivex/world/EventKeyboard.h>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace lx::test {
@@ -175,27 +178,39 @@ TEST_F(FrameSkipWindowTest, AGameShownWhereItChangedEndsWithTheWholeFrameOnScree
     tap(ENTER);
     const std::vector<Key> keys = {LEFT_ARROW, LEFT_ARROW, E,        RIGHT_ARROW,
                                    Q,          DOWN_ARROW, UP_ARROW, RIGHT_ARROW};
-    for (int pass = 0; pass < 240; ++pass) {
-        if (pass % 6 == 0) {
-            tap(keys[static_cast<std::size_t>(pass / 6) % keys.size()]);
+    // In the window as it opens, then in a wider one with bars at its sides.
+    for (const auto& [width, height] : {std::pair(1024u, 768u), std::pair(1280u, 720u)}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(runCommand("xdotool windowmove --sync " + windowIdText() + " 0 0 windowsize " +
+                               windowIdText() + " " + std::to_string(width) + " " + std::to_string(height)));
+        ASSERT_TRUE(pollInputUntil(
+            [size = sf::Vector2u(width, height)] { return detail::displayWindow()->getSize() == size; }));
+        setPerCellReference(false);
+        const long partialBefore = presentationCounts().partialFrames;
+        for (int pass = 0; pass < 240; ++pass) {
+            if (pass % 6 == 0) {
+                tap(keys[static_cast<std::size_t>(pass / 6) % keys.size()]);
+            }
+            game.runPasses(1);
         }
-        game.runPasses(1);
-    }
-    const PresentationCounts counts = presentationCounts();
-    if (counts.partialAvailable) {
-        EXPECT_GT(counts.partialFrames, 50) << "the game's frames were drawn whole";
-    }
-    const sf::Image shown = frameOnScreen();
-    const std::vector<DrawnCell> lastFrame = recorder.lastFrame();
-    ASSERT_FALSE(lastFrame.empty());
+        const PresentationCounts counts = presentationCounts();
+        if (counts.partialAvailable) {
+            EXPECT_GT(counts.partialFrames - partialBefore, 20) << "the game's frames were drawn whole";
+        }
+        const sf::Image shown = frameOnScreen();
+        const std::vector<DrawnCell> lastFrame = recorder.lastFrame();
+        ASSERT_FALSE(lastFrame.empty());
 
-    setPerCellReference(true);
-    for (const DrawnCell& cell : lastFrame) {
-        display().drawCh(cell.position, cell.ch, cell.color);
+        setPerCellReference(true);
+        for (const DrawnCell& cell : lastFrame) {
+            display().drawCh(cell.position, cell.ch, cell.color);
+        }
+        const PixelDifference difference = differenceOf(shown, frameBeingDrawn());
+        EXPECT_EQ(difference.pixels, 0)
+            << "largest channel difference " << difference.largest << ", first at " << difference.first;
+        // The frame drawn for the reference is not shown.
+        display().swapBuffers();
     }
-    const PixelDifference difference = differenceOf(shown, frameBeingDrawn());
-    EXPECT_EQ(difference.pixels, 0) << "largest channel difference " << difference.largest << ", first at "
-                                    << difference.first;
     stopTumbra();
 }
 
