@@ -1,6 +1,7 @@
 #include <lumivex/input/InputManager.h>
 
 #include "core/FreshState.h"
+#include "display/WindowAccess.h"
 #include "input/KeyMap.h"
 
 #include <lumivex/core/GameManager.h>
@@ -17,11 +18,7 @@
 namespace lx {
 namespace {
 
-Vector pixelsToCells(int pixelX, int pixelY) {
-    const DisplayManager& display = DisplayManager::getInstance();
-    return {static_cast<float>(pixelX) / display.charWidth(),
-            static_cast<float>(pixelY) / display.charHeight()};
-}
+Vector pixelsToCells(int pixelX, int pixelY) { return detail::windowPointToCell(pixelX, pixelY); }
 
 MouseButton toEngineButton(sf::Mouse::Button button) {
     switch (button) {
@@ -30,6 +27,11 @@ MouseButton toEngineButton(sf::Mouse::Button button) {
         case sf::Mouse::Middle: return MIDDLE_BUTTON;
         default: return NO_BUTTON;
     }
+}
+
+// F11 and Alt+Enter belong to the engine in every game.
+bool togglesFullScreen(const sf::Event::KeyEvent& key) {
+    return key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt);
 }
 
 void handleWindowEvent(const sf::Event& event) {
@@ -44,7 +46,12 @@ void handleWindowEvent(const sf::Event& event) {
             InputManager::deliver(EventFocus(true));
             break;
         case sf::Event::LostFocus: InputManager::deliver(EventFocus(false)); break;
+        case sf::Event::Resized: detail::windowResized(event.size.width, event.size.height); break;
         case sf::Event::KeyPressed:
+            if (togglesFullScreen(event.key)) {
+                detail::toggleFullScreen();
+                break;
+            }
             InputManager::deliver(EventKeyboard(toEngineKey(event.key.code), KEY_PRESSED));
             break;
         case sf::Event::KeyReleased:
@@ -80,7 +87,7 @@ InputManager& InputManager::getInstance() {
 int InputManager::startUp() {
     const LogManager& log = LogManager::getInstance();
     log.writeLog("InputManager::startUp()");
-    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    sf::RenderWindow* window = detail::displayWindow();
     if (window == nullptr) {
         log.writeLog("InputManager::startUp(): No window created.");
         return -1;
@@ -92,7 +99,7 @@ int InputManager::startUp() {
 }
 
 void InputManager::shutDown() {
-    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    sf::RenderWindow* window = detail::displayWindow();
     if (window != nullptr) {
         window->setKeyRepeatEnabled(true);
     }
@@ -101,7 +108,7 @@ void InputManager::shutDown() {
 }
 
 void InputManager::pollInput() {
-    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    sf::RenderWindow* window = detail::displayWindow();
     if (window == nullptr) {
         return;
     }
