@@ -1,8 +1,11 @@
 // One frame through the real window (under Xvfb with the software renderer):
 // a number of cells drawn with drawCh, then swapBuffers, batched into one
-// draw call and, for comparison, drawn cell by cell. Also the time from a
-// cold start to the first frame on screen. Registered only when an X display
-// is there.
+// draw call and, for comparison, drawn cell by cell. Every frame differs from
+// the one on screen, so none is skipped: frames alternate between two
+// patterns that differ in every cell (changed:0), or in four cells only
+// (changed:4), which are drawn and shown where they changed where the driver
+// can. Also the time from a cold start to the first frame on screen.
+// Registered only when an X display is there.
 
 #include "BenchSupport.h"
 
@@ -23,11 +26,14 @@ namespace {
 constexpr int ALL_CELLS = 84 * 32;
 constexpr int GAME_FRAME_CELLS = 1000;
 
-void drawCells(DisplayManager& display, int cells) {
+// Cells from the top left, in characters and colours moved on by `shift`
+// in the first `shifted` cells (all of them when 0).
+void drawCells(DisplayManager& display, int cells, int shift = 0, int shifted = 0) {
     const int columns = display.getHorizontalChars();
     for (int i = 0; i < cells; ++i) {
+        const int moved = shifted == 0 || i < shifted ? i + shift : i;
         display.drawCh(Vector(static_cast<float>(i % columns), static_cast<float>(i / columns)),
-                       static_cast<char>('!' + i % 94), static_cast<Color>(i % 20 - 1));
+                       static_cast<char>('!' + moved % 94), static_cast<Color>(moved % 20 - 1));
     }
 }
 
@@ -41,17 +47,23 @@ void BM_DisplayFrame(benchmark::State& state) {
     }
     setPerCellReference(state.range(0) == 0);
     const auto cells = static_cast<int>(state.range(1));
+    const auto changed = static_cast<int>(state.range(2));
     // A first frame outside the measurement builds the glyph cache and grows
     // the batch to a full window.
     drawCells(display, ALL_CELLS);
     display.swapBuffers();
+    const long paintedBefore = display.getFramesPainted();
     const AllocationMeter meter;
+    int shift = 0;
     for (auto _ : state) {
-        drawCells(display, cells);
+        shift = 1 - shift;
+        drawCells(display, cells, shift, changed);
         display.swapBuffers();
     }
     meter.report(state);
     state.counters["cells"] = cells;
+    state.counters["painted_share"] = static_cast<double>(display.getFramesPainted() - paintedBefore) /
+                                      static_cast<double>(state.iterations());
 }
 
 // From nothing to the first frame shown: the engine's managers start (log,
@@ -86,8 +98,8 @@ const bool registered = [] {
         return false;
     }
     benchmark::RegisterBenchmark("BM_DisplayFrame", BM_DisplayFrame)
-        ->ArgNames({"batched", "cells"})
-        ->ArgsProduct({{0, 1}, {0, GAME_FRAME_CELLS, ALL_CELLS}})
+        ->ArgNames({"batched", "cells", "changed"})
+        ->ArgsProduct({{0, 1}, {GAME_FRAME_CELLS, ALL_CELLS}, {0, 4}})
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0);
     benchmark::RegisterBenchmark("BM_StartToFirstFrame", BM_StartToFirstFrame)

@@ -79,7 +79,7 @@ void BM_GameLoopPeriod(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(timer->times[i] - timer->times[i - 1]).count());
     }
     const auto passes = static_cast<double>(timer->times.size());
-    const bool withWindow = DisplayManager::getInstance().getWindow() != nullptr;
+    const bool withWindow = DisplayManager::getInstance().hasWindow();
     game.shutDown(); // deletes the timer with the rest of the world
     if (periods.empty()) {
         state.SkipWithError("the loop ran no passes");

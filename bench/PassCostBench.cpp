@@ -2,10 +2,12 @@
 // software renderer's included) through the real window, paced like the
 // loop at one pass every 33 ms: on the title menu, in a game at level 1 with
 // a key every ten passes, and with every cell of the window changing every
-// pass, for comparison. Each runs with unchanged frames skipped (skip:1) and
-// with every frame painted (skip:0). Also what remembering and comparing a
-// frame costs. The window benchmarks are registered only when an X display
-// is there.
+// pass, for comparison. Each runs with every frame painted whole (paint:0),
+// with unchanged frames skipped and changed ones painted whole (paint:1), and
+// with changed frames drawn and shown only where they changed (paint:2, where
+// the driver can show a part of the window). Also what remembering and
+// comparing a frame costs. The window benchmarks are registered only when an
+// X display is there.
 
 #include "BenchSupport.h"
 
@@ -18,6 +20,7 @@
 #include <lumivex/input/InputManager.h>
 #include <lumivex/input/Key.h>
 #include <lumivex/testing/EngineReset.h>
+#include <lumivex/testing/Presentation.h>
 #include <lumivex/world/EventKeyboard.h>
 
 #include <sys/resource.h>
@@ -37,6 +40,7 @@ constexpr int PASSES_PER_KEY = 10;
 constexpr auto PASS_PERIOD = std::chrono::milliseconds(33);
 
 enum Scene : int { TITLE_MENU = 0, PLAYING = 1, WHOLE_WINDOW = 2 };
+enum Painting : int { EVERY_FRAME_WHOLE = 0, CHANGED_FRAMES_WHOLE = 1, WHERE_CHANGED = 2 };
 
 // Moves and turns, and now and then a hard drop, so that pieces lock too.
 constexpr std::array<Key, 8> PLAY_KEYS = {LEFT_ARROW, RIGHT_ARROW, E,           Q,
@@ -54,7 +58,7 @@ public:
         EngineReset::setGameReset(&resetGameManagers);
         // The game manager opens the log afresh with the other managers.
         LogManager::getInstance().shutDown();
-        started = startTumbra() && DisplayManager::getInstance().getWindow() != nullptr;
+        started = startTumbra() && DisplayManager::getInstance().hasWindow();
     }
     ~WindowedTumbra() { stopTumbra(); }
     WindowedTumbra(const WindowedTumbra&) = delete;
@@ -114,30 +118,51 @@ void runPaced(Scene scene, int passes) {
 
 void BM_GamePassCost(benchmark::State& state) {
     const auto scene = static_cast<Scene>(state.range(0));
-    const bool skip = state.range(1) != 0;
+    const auto painting = static_cast<Painting>(state.range(1));
     WindowedTumbra tumbra;
     if (!tumbra.started) {
         state.SkipWithError("the program did not start with a window");
         return;
     }
     DisplayManager& display = DisplayManager::getInstance();
-    display.setSkipUnchangedFrames(skip);
+    display.setSkipUnchangedFrames(painting != EVERY_FRAME_WHOLE);
+    setPartialPresentation(painting == WHERE_CHANGED);
+    if (painting == WHERE_CHANGED && !presentationCounts().partialAvailable) {
+        state.SkipWithError("the graphics driver cannot show a part of the window");
+        return;
+    }
     if (scene == PLAYING) {
         tap(ENTER); // from the menu into a game at level 1
     }
     runPaced(scene, WARM_UP_PASSES);
     double cpuSeconds = 0;
     long painted = 0;
+    long long pixels = 0;
+    const PresentationCounts countsBefore = presentationCounts();
     for (auto _ : state) {
         const double cpuBefore = processCpuSeconds();
         const long paintedBefore = display.getFramesPainted();
+        const long long pixelsBefore = presentationCounts().pixelsPresented;
         runPaced(scene, PASSES);
         cpuSeconds += processCpuSeconds() - cpuBefore;
         painted += display.getFramesPainted() - paintedBefore;
+        pixels += presentationCounts().pixelsPresented - pixelsBefore;
     }
     const double passes = static_cast<double>(state.iterations()) * PASSES;
+    const double windowPixels =
+        display.getHorizontalPixels() * static_cast<double>(display.getVerticalPixels());
     state.counters["cpu_ms_per_pass"] = cpuSeconds * 1000.0 / passes;
     state.counters["painted_share"] = static_cast<double>(painted) / passes;
+    // Of the window's pixels, the share put on the screen per pass.
+    state.counters["presented_share"] = static_cast<double>(pixels) / (passes * windowPixels);
+    // How the painted frames reached the screen: whole, or where they changed.
+    const PresentationCounts counts = presentationCounts();
+    state.counters["whole_share"] =
+        static_cast<double>(counts.wholeFrames - countsBefore.wholeFrames) / passes;
+    state.counters["partial_share"] =
+        static_cast<double>(counts.partialFrames - countsBefore.partialFrames) / passes;
+    state.counters["cpu_ms_per_painted"] =
+        painted == 0 ? 0.0 : cpuSeconds * 1000.0 / static_cast<double>(painted);
 }
 
 // Remembering a frame of `cells` cells and comparing it with the same frame
@@ -147,7 +172,7 @@ void BM_FrameComparison(benchmark::State& state) {
     FrameMemory memory;
     const auto drawFrame = [&memory, cells] {
         for (int i = 0; i < cells; ++i) {
-            memory.add(DrawnCell{Vector(static_cast<float>(i % 84), static_cast<float>(i / 84)),
+            memory.add(FrameCell{Vector(static_cast<float>(i % 84), static_cast<float>(i / 84)),
                                  static_cast<char>('!' + i % 94), static_cast<Color>(i % 20 - 1)});
         }
     };
@@ -170,8 +195,9 @@ const bool registered = [] {
         return false;
     }
     benchmark::RegisterBenchmark("BM_GamePassCost", BM_GamePassCost)
-        ->ArgNames({"scene", "skip"})
-        ->ArgsProduct({{TITLE_MENU, PLAYING, WHOLE_WINDOW}, {0, 1}})
+        ->ArgNames({"scene", "paint"})
+        ->ArgsProduct(
+            {{TITLE_MENU, PLAYING, WHOLE_WINDOW}, {EVERY_FRAME_WHOLE, CHANGED_FRAMES_WHOLE, WHERE_CHANGED}})
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     return true;

@@ -179,7 +179,7 @@ TEST_F(DisplayManagerTest, NoReachableDisplayFailsStartUpWithoutEndingTheProcess
         LogManager::getInstance().shutDown();
         startLog();
         EXPECT_EQ(display().startUp(), -1);
-        EXPECT_EQ(display().getWindow(), nullptr);
+        EXPECT_FALSE(display().hasWindow());
         EXPECT_FALSE(display().isStarted());
         EXPECT_EQ(logLinesWith(c.expectedLine).size(), 1u);
     }

@@ -9,7 +9,8 @@
 namespace lx::test {
 namespace {
 
-using Frame = std::vector<DrawnCell>;
+using Frame = std::vector<FrameCell>;
+using Showing = FrameMemory::Showing;
 
 // A small frame of the kind the game draws: a word, a tile and a ghost.
 const Frame SHOWN = {
@@ -21,7 +22,7 @@ constexpr std::int64_t SHOWN_AT_US = 1'000'000;
 constexpr std::int64_t SOON_AFTER_US = SHOWN_AT_US + 33'000;
 
 void draw(FrameMemory& memory, const Frame& frame) {
-    for (const DrawnCell& cell : frame) {
+    for (const FrameCell& cell : frame) {
         memory.add(cell);
     }
 }
@@ -95,7 +96,7 @@ TEST(FrameMemoryTest, SameFrameIsShownWhenTheScreenMayHaveLostIt) {
     {
         SCOPED_TRACE("nothing shown yet, not even an empty frame");
         FrameMemory memory;
-        EXPECT_TRUE(memory.mustShow(SHOWN_AT_US));
+        EXPECT_EQ(memory.whatToShow(SHOWN_AT_US), Showing::WHOLE);
         memory.shown(SHOWN_AT_US);
         EXPECT_FALSE(memory.mustShow(SOON_AFTER_US));
     }
@@ -104,7 +105,7 @@ TEST(FrameMemoryTest, SameFrameIsShownWhenTheScreenMayHaveLostIt) {
         FrameMemory memory = showingTheFrame();
         memory.requestRepaint();
         draw(memory, SHOWN);
-        EXPECT_TRUE(memory.mustShow(SOON_AFTER_US));
+        EXPECT_EQ(memory.whatToShow(SOON_AFTER_US), Showing::WHOLE);
         memory.shown(SOON_AFTER_US);
         draw(memory, SHOWN);
         EXPECT_FALSE(memory.mustShow(SOON_AFTER_US + 33'000));
@@ -114,7 +115,13 @@ TEST(FrameMemoryTest, SameFrameIsShownWhenTheScreenMayHaveLostIt) {
         FrameMemory memory = showingTheFrame();
         draw(memory, SHOWN);
         EXPECT_FALSE(memory.mustShow(SHOWN_AT_US + FrameMemory::REPAINT_INTERVAL_US - 1));
-        EXPECT_TRUE(memory.mustShow(SHOWN_AT_US + FrameMemory::REPAINT_INTERVAL_US));
+        EXPECT_EQ(memory.whatToShow(SHOWN_AT_US + FrameMemory::REPAINT_INTERVAL_US), Showing::AGAIN);
+        // A changed frame is a change, whenever it comes.
+        Frame moved = SHOWN;
+        moved[0].position.x = 9;
+        memory.skipped();
+        draw(memory, moved);
+        EXPECT_EQ(memory.whatToShow(SHOWN_AT_US + FrameMemory::REPAINT_INTERVAL_US), Showing::CHANGED);
     }
     {
         SCOPED_TRACE("a new window");
@@ -123,7 +130,7 @@ TEST(FrameMemoryTest, SameFrameIsShownWhenTheScreenMayHaveLostIt) {
         memory.forget();
         EXPECT_TRUE(memory.frameBeingDrawn().empty());
         draw(memory, SHOWN);
-        EXPECT_TRUE(memory.mustShow(SOON_AFTER_US));
+        EXPECT_EQ(memory.whatToShow(SOON_AFTER_US), Showing::WHOLE);
     }
 }
 

@@ -144,7 +144,7 @@ TEST_F(InputSourceTest, TheObserverSeesOutermostKeyDeliveriesAndTheEndOfEachPass
 TEST_F(InputSourceTest, WithoutAWindowNothingIsDrawnAndUnpacedPassesNeverSleep) {
     GameManager& game = GameManager::getInstance();
     ASSERT_EQ(game.startUpWithoutWindow(), 0);
-    EXPECT_EQ(DisplayManager::getInstance().getWindow(), nullptr);
+    EXPECT_FALSE(DisplayManager::getInstance().hasWindow());
     EXPECT_FALSE(game.isDrawing());
     CountingTime time;
     game.setTimeSource(&time);

@@ -1,9 +1,9 @@
+#include "resources/SpriteFileLines.h"
 #include "support/EngineTest.h"
 #include "support/LogLevelOverride.h"
 
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/resources/Sprite.h>
-#include <lumivex/resources/SpriteFileParser.h>
 
 #include <gmock/gmock.h>
 
@@ -627,49 +627,49 @@ TEST_F(SpriteLoaderTest, TraceLinesTellWhichLoaderRanAndWhatWasStored) {
 
 TEST_F(SpriteLoaderTest, GetLineDropsTheCarriageReturnAndRefusesAnUnterminatedLine) {
     std::istringstream in("first\r\nsecond\n\nlast \r");
-    EXPECT_EQ(SpriteFileParser::getLine(in), "first");
-    EXPECT_EQ(SpriteFileParser::getLine(in), "second");
-    EXPECT_EQ(SpriteFileParser::getLine(in), "");
-    EXPECT_EQ(SpriteFileParser::getLine(in), ""); // no line feed after it
-    EXPECT_EQ(SpriteFileParser::getLine(in), ""); // past the end
+    EXPECT_EQ(SpriteFileLines::getLine(in), "first");
+    EXPECT_EQ(SpriteFileLines::getLine(in), "second");
+    EXPECT_EQ(SpriteFileLines::getLine(in), "");
+    EXPECT_EQ(SpriteFileLines::getLine(in), ""); // no line feed after it
+    EXPECT_EQ(SpriteFileLines::getLine(in), ""); // past the end
     EXPECT_THAT(loaderMessages(), ElementsAre("ResourceManager::getLine(): Error in p_file",
                                               "ResourceManager::getLine(): Error in p_file"));
 }
 
 TEST_F(SpriteLoaderTest, ReadDataGathersASectionAndLeavesTheStreamAfterIt) {
     std::istringstream in("<BODY>\nab\ncd\n</BODY>\nnext\n");
-    EXPECT_THAT(SpriteFileParser::readData(in, "BODY"), ElementsAre("ab", "cd"));
-    EXPECT_EQ(SpriteFileParser::getLine(in), "next");
+    EXPECT_THAT(SpriteFileLines::readData(in, "BODY"), ElementsAre("ab", "cd"));
+    EXPECT_EQ(SpriteFileLines::getLine(in), "next");
 
     std::istringstream unclosed("<BODY>\nab\n\ncd\n</BODY>\n");
-    EXPECT_TRUE(SpriteFileParser::readData(unclosed, "BODY").empty());
+    EXPECT_TRUE(SpriteFileLines::readData(unclosed, "BODY").empty());
 }
 
 TEST_F(SpriteLoaderTest, MatchLineTakesTheLastMatchAndRemovesEveryMatchingLine) {
     std::vector<std::string> lines{"width 3", "height 2", "width 7", "widthy", "other"};
-    EXPECT_EQ(SpriteFileParser::matchLineInt(lines, "width"), 0); // "widthy" came last
+    EXPECT_EQ(SpriteFileLines::matchLineInt(lines, "width"), 0); // "widthy" came last
     EXPECT_THAT(lines, ElementsAre("height 2", "other"));
-    EXPECT_EQ(SpriteFileParser::matchLineInt(lines, "frames"), -1);
+    EXPECT_EQ(SpriteFileLines::matchLineInt(lines, "frames"), -1);
     EXPECT_THAT(lines, ElementsAre("height 2", "other"));
 
     std::vector<std::string> colors{"color red", "x", "color  blue", "colo"};
-    EXPECT_EQ(SpriteFileParser::matchLineStr(colors, "color"), " blue");
+    EXPECT_EQ(SpriteFileLines::matchLineStr(colors, "color"), " blue");
     EXPECT_THAT(colors, ElementsAre("x", "colo"));
-    EXPECT_EQ(SpriteFileParser::matchLineStr(colors, "x"), "");
+    EXPECT_EQ(SpriteFileLines::matchLineStr(colors, "x"), "");
     EXPECT_THAT(colors, ElementsAre("colo"));
 }
 
 TEST_F(SpriteLoaderTest, MatchFrameConsumesRowsAndEnd) {
     std::vector<std::string> body{"ab", "cd", "end", "ef", "gh", "end", "rest"};
-    const Frame first = SpriteFileParser::matchFrame(body, 2, 2);
+    const Frame first = SpriteFileLines::matchFrame(body, 2, 2);
     EXPECT_EQ(first.getString(), "abcd");
     EXPECT_EQ(first.getWidth(), 2);
     EXPECT_EQ(first.getHeight(), 2);
-    EXPECT_EQ(SpriteFileParser::matchFrame(body, 2, 2).getString(), "efgh");
+    EXPECT_EQ(SpriteFileLines::matchFrame(body, 2, 2).getString(), "efgh");
     EXPECT_THAT(body, ElementsAre("rest"));
 
     std::vector<std::string> empty;
-    const Frame none = SpriteFileParser::matchFrame(empty, 2, 2);
+    const Frame none = SpriteFileLines::matchFrame(empty, 2, 2);
     EXPECT_EQ(none.getWidth(), 0);
     EXPECT_EQ(none.getHeight(), 0);
     EXPECT_EQ(none.getString(), "");

@@ -87,7 +87,7 @@ class CloseWindowTest : public WindowTest {};
 TEST_F(CloseWindowTest, ClosingTheWindowEndsTheLoopAfterThatPass) {
     GameManager& game = GameManager::getInstance();
     ASSERT_EQ(game.startUp(), 0);
-    ASSERT_NE(DisplayManager::getInstance().getWindow(), nullptr);
+    ASSERT_TRUE(DisplayManager::getInstance().hasWindow());
     const std::string id = windowIdText();
     auto* watcher = new StepWatcher(2, 150, closeCommand(windowId()), "xdotool key --window " + id + " a");
     auto* keys = new InputRecorder();

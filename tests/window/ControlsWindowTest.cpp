@@ -38,7 +38,7 @@ protected:
         }
         setenv("XDG_CONFIG_HOME", (workDir / "config").c_str(), 1);
         ASSERT_TRUE(startTumbra());
-        ASSERT_NE(DisplayManager::getInstance().getWindow(), nullptr);
+        ASSERT_TRUE(DisplayManager::getInstance().hasWindow());
         std::srand(7);
     }
 

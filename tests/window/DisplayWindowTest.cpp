@@ -1,5 +1,7 @@
 #include "window/WindowTest.h"
 
+#include "display/WindowAccess.h"
+
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/testing/PerCellReference.h>
 
@@ -21,7 +23,64 @@ namespace {
 class DisplayWindowTest : public WindowTest {
 protected:
     static DisplayManager& display() { return DisplayManager::getInstance(); }
+
+    static sf::Vector2u windowSize() { return detail::displayWindow()->getSize(); }
+
+    // Resizes the window as a user dragging its frame would, and waits for
+    // the display to hear of it. The window goes to the screen's corner
+    // first, so that all of it can be read back.
+    static bool resizeWindowTo(unsigned int width, unsigned int height) {
+        const sf::Vector2u wanted(width, height);
+        return runCommand("xdotool windowmove --sync " + windowIdText() + " 0 0 windowsize " +
+                          windowIdText() + " " + std::to_string(width) + " " + std::to_string(height)) &&
+               pollInputUntil([wanted] { return windowSize() == wanted; });
+    }
+
+    static bool typeKey(const std::string& name) {
+        return runCommand("xdotool windowfocus --sync " + windowIdText() + " key " + name);
+    }
+
+    // A white '#' in every cell, shown; then what the screen shows once the
+    // frame has reached it.
+    static sf::Image showCellsEverywhere() {
+        for (int y = 0; y < display().getVerticalChars(); ++y) {
+            for (int x = 0; x < display().getHorizontalChars(); ++x) {
+                display().drawCh({static_cast<float>(x), static_cast<float>(y)}, '#', WHITE);
+            }
+        }
+        EXPECT_EQ(display().swapBuffers(), 0);
+        sf::Image shown = frameOnScreen();
+        pollInputUntil([&shown] {
+            shown = frameOnScreen();
+            return inkIn(shown, sf::Color::White).pixels > 100000;
+        });
+        return shown;
+    }
 };
+
+// Where the 4:3 picture lies in a window of another shape.
+struct PictureArea {
+    int left, top, right, bottom;
+    double scale;
+};
+
+// The ink of a '#' in every cell reaches from the first column to the last
+// and from the top row to the bottom one, and never onto the bars.
+void expectInkFills(const sf::Image& shown, const PictureArea& picture) {
+    const Ink ink = inkIn(shown, sf::Color::White);
+    const double cellWidth = 1024.0 / 84.0 * picture.scale;
+    const double cellHeight = 24.0 * picture.scale;
+    EXPECT_GE(ink.left, picture.left) << "ink on the left bar";
+    EXPECT_LE(ink.right, picture.right) << "ink on the right bar";
+    EXPECT_GE(ink.top, picture.top) << "ink on the top bar";
+    EXPECT_LE(ink.bottom, picture.bottom) << "ink on the bottom bar";
+    EXPECT_LT(ink.left, picture.left + static_cast<int>(cellWidth))
+        << "the first column is not at the picture's edge";
+    EXPECT_GT(ink.right, picture.right - static_cast<int>(2 * cellWidth)) << "the last column falls short";
+    EXPECT_LT(ink.top, picture.top + static_cast<int>(cellHeight))
+        << "the top row is not at the picture's edge";
+    EXPECT_GT(ink.bottom, picture.bottom - static_cast<int>(cellHeight)) << "the bottom row falls short";
+}
 
 std::string windowTitle(unsigned long id) {
     std::string title;
@@ -121,13 +180,13 @@ TEST_F(DisplayWindowTest, SwapBuffersShowsTheFrameAndClearsTheNext) {
 
 TEST_F(DisplayWindowTest, WindowIs1024By768TitledLumivexAndOpensOnce) {
     openWindow();
-    const sf::RenderWindow* window = display().getWindow();
+    const sf::RenderWindow* window = detail::displayWindow();
     EXPECT_EQ(window->getSize(), sf::Vector2u(1024, 768));
     EXPECT_EQ(windowTitle(windowId()), "Lumivex");
 
     const unsigned long firstId = windowId();
     EXPECT_EQ(display().startUp(), 0);
-    EXPECT_EQ(display().getWindow(), window);
+    EXPECT_EQ(detail::displayWindow(), window);
     EXPECT_EQ(windowId(), firstId);
     EXPECT_EQ(logLinesWith("DisplayManager::startUp(): Window created.").size(), 1u);
     EXPECT_EQ(logLinesWith("DisplayManager::startUp(): Window already created.").size(), 1u);
@@ -161,14 +220,84 @@ TEST_F(DisplayWindowTest, BatchedFrameHasTheSamePixelsAsDrawingCellByCell) {
     ASSERT_EQ(display().swapBuffers(), 0);
 }
 
+TEST_F(DisplayWindowTest, PictureKeepsItsShapeCentredBetweenBlackBarsInAWiderWindow) {
+    openWindow();
+    showCellsEverywhere();
+    const long paintedBefore = display().getFramesPainted();
+
+    // 1280 x 720 holds the picture at 960 x 720, with bars 160 pixels wide.
+    ASSERT_TRUE(resizeWindowTo(1280, 720));
+    const PictureArea picture{160, 0, 1120, 720, 720.0 / 768.0};
+    const sf::Image shown = showCellsEverywhere();
+    EXPECT_GT(display().getFramesPainted(), paintedBefore) << "the same frame was skipped after the resize";
+    expectInkFills(shown, picture);
+
+    // The mouse reports cells through the bars.
+    struct Point {
+        int x, y;
+        float cellX, cellY;
+    };
+    const float cellWidth = static_cast<float>(picture.scale) * 1024.0f / 84.0f;
+    const float cellHeight = static_cast<float>(picture.scale) * 24.0f;
+    for (const Point& p : std::vector<Point>{{160, 0, 0, 0},
+                                             {1119, 719, 84.0f - 1.0f / cellWidth, 32.0f - 1.0f / cellHeight},
+                                             {640, 360, 42, 16},
+                                             {0, 0, -160.0f / cellWidth, 0}}) {
+        const Vector cell = detail::windowPointToCell(p.x, p.y);
+        EXPECT_NEAR(cell.x, p.cellX, 0.01) << "window point " << p.x << ", " << p.y;
+        EXPECT_NEAR(cell.y, p.cellY, 0.01) << "window point " << p.x << ", " << p.y;
+    }
+
+    // Characters are drawn at the scaled size, and batched they still match
+    // drawing cell by cell.
+    setPerCellReference(true);
+    drawEveryKindOfCell(display());
+    const sf::Image reference = frameBeingDrawn();
+    ASSERT_EQ(display().swapBuffers(), 0);
+    setPerCellReference(false);
+    drawEveryKindOfCell(display());
+    const PixelDifference difference = differenceOf(reference, frameBeingDrawn());
+    EXPECT_EQ(difference.pixels, 0) << "first at " << difference.first;
+    ASSERT_EQ(display().swapBuffers(), 0);
+}
+
+TEST_F(DisplayWindowTest, FullScreenTakesTheDesktopAndGivesTheWindowItsSizeBack) {
+    openWindow();
+    ASSERT_TRUE(resizeWindowTo(800, 600));
+    EXPECT_FALSE(display().isFullScreen());
+
+    const sf::Vector2u desktop(sf::VideoMode::getDesktopMode().width, sf::VideoMode::getDesktopMode().height);
+    ASSERT_TRUE(typeKey("F11"));
+    ASSERT_TRUE(pollInputUntil([desktop] { return display().isFullScreen() && windowSize() == desktop; }))
+        << "the window is " << windowSize().x << " x " << windowSize().y;
+    // The picture fills the width and is centred between bars above and below.
+    const double scale = std::min(desktop.x / 1024.0, desktop.y / 768.0);
+    const auto width = static_cast<int>(1024 * scale);
+    const auto height = static_cast<int>(768 * scale);
+    const int left = (static_cast<int>(desktop.x) - width) / 2;
+    const int top = (static_cast<int>(desktop.y) - height) / 2;
+    expectInkFills(showCellsEverywhere(), {left, top, left + width, top + height, scale});
+
+    ASSERT_TRUE(typeKey("alt+Return"));
+    ASSERT_TRUE(pollInputUntil([] {
+        return !display().isFullScreen() && windowSize() == sf::Vector2u(800, 600);
+    })) << "the window is "
+        << windowSize().x << " x " << windowSize().y;
+    ASSERT_TRUE(typeKey("F11"));
+    ASSERT_TRUE(pollInputUntil([] { return display().isFullScreen(); }));
+    display().setFullScreen(false);
+    EXPECT_EQ(windowSize(), sf::Vector2u(800, 600));
+    expectInkFills(showCellsEverywhere(), {0, 0, 800, 600, 800.0 / 1024.0});
+}
+
 TEST_F(DisplayWindowTest, MissingFontKeepsTheWindowOpenAndDrawsOnlyBackgrounds) {
     std::filesystem::remove(workDir / FONT_FILE_NAME);
     startLog();
     EXPECT_EQ(display().startUp(), -1);
     EXPECT_EQ(logLinesWith("DisplayManager::startUp(): Error loading font file 'lx-font.ttf'.").size(), 1u);
     EXPECT_FALSE(display().isStarted());
-    ASSERT_NE(display().getWindow(), nullptr);
-    EXPECT_TRUE(display().getWindow()->isOpen());
+    ASSERT_TRUE(display().hasWindow());
+    EXPECT_TRUE(detail::displayWindow()->isOpen());
 
     EXPECT_EQ(display().drawString({10, 10}, "Tumbra", ALIGN_LEFT, RED), 0);
     EXPECT_EQ(inkIn(frameBeingDrawn(), sf::Color::Red).pixels, 0) << "a glyph was drawn without a font";

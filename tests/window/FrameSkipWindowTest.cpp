@@ -1,8 +1,16 @@
+#include "Program.h"
 #include "window/WindowTest.h"
+
+#include "display/WindowAccess.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/input/InputManager.h>
+#include <lumivex/world/EventKeyboard.h>
 
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/testing/FrameRecorder.h>
 #include <lumivex/testing/PerCellReference.h>
+#include <lumivex/testing/Presentation.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -10,8 +18,10 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace lx::test {
@@ -19,7 +29,9 @@ namespace {
 
 using std::chrono::steady_clock;
 
-class FrameSkipWindowTest : public WindowTest {
+// Run on both paths: frames drawn and shown where they changed, and drawn and
+// shown whole, as where the graphics driver cannot show a part of the window.
+class FrameSkipWindowTest : public WindowTest, public ::testing::WithParamInterface<bool> {
 protected:
     static DisplayManager& display() { return DisplayManager::getInstance(); }
 
@@ -49,6 +61,8 @@ struct Scene {
     bool wholeScreen = false;
     // Draws exactly what the pass before drew.
     bool sameAsBefore = false;
+    // A line of text at the top, drawn or not.
+    bool banner = false;
 };
 
 void drawScene(DisplayManager& display, const Scene& scene) {
@@ -66,6 +80,9 @@ void drawScene(DisplayManager& display, const Scene& scene) {
         display.drawString({x, 24}, "[]", ALIGN_LEFT, FADED_CYAN);
     }
     display.drawCh({scene.tileX, 12}, 'X', scene.tileColor);
+    if (scene.banner) {
+        display.drawString({42, 0}, "PRESS ENTER TO START", ALIGN_CENTER, YELLOW);
+    }
     if (scene.overhangingGlyphs) {
         display.drawCh({60, 8}, 'W', YELLOW);
         display.drawCh({62, 8}, 'M', ORANGE);
@@ -73,7 +90,7 @@ void drawScene(DisplayManager& display, const Scene& scene) {
     }
 }
 
-TEST_F(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrSkipped) {
+TEST_P(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrSkipped) {
     const std::vector<Scene> passes = {
         {"first frame"},
         {"unchanged", RED, 44, false, false, true},
@@ -82,9 +99,15 @@ TEST_F(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrS
         {"glyphs with overhang appear", GREEN, 45, true},
         {"the glyphs go", GREEN, 45},
         {"unchanged again", GREEN, 45, false, false, true},
+        {"a banner appears", GREEN, 45, false, false, false, true},
+        {"the banner goes", GREEN, 45},
+        {"the banner comes back", GREEN, 45, false, false, false, true},
         {"the whole screen changes", GREEN, 45, false, true},
         {"the whole screen unchanged", GREEN, 45, false, true, true},
+        {"back from the whole screen", GREEN, 44},
     };
+    const bool partial = GetParam();
+    setPartialPresentation(partial);
     openWindow();
     // A first swap leaves a cleared back buffer to draw the references on.
     ASSERT_EQ(display().swapBuffers(), 0);
@@ -125,9 +148,76 @@ TEST_F(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrS
         EXPECT_EQ(difference.pixels, 0)
             << "largest channel difference " << difference.largest << ", first at " << difference.first;
     }
-    EXPECT_GT(inkIn(references.back(), sf::Color::White).pixels, 100000)
+    EXPECT_GT(inkIn(references[passes.size() - 2], sf::Color::White).pixels, 100000)
         << "the whole screen drew next to nothing";
+    const PresentationCounts counts = presentationCounts();
+    if (partial && counts.partialAvailable) {
+        // The seven passes that change a few cells.
+        EXPECT_EQ(counts.partialFrames, 7) << "frames that changed in a few cells were drawn whole";
+    } else {
+        EXPECT_EQ(counts.partialFrames, 0);
+    }
 }
+
+// The real game, a few hundred passes of a game played with keys: whatever
+// was drawn and shown only where it changed, the window ends up showing the
+// last frame exactly as drawing it whole shows it.
+TEST_F(FrameSkipWindowTest, AGameShownWhereItChangedEndsWithTheWholeFrameOnScreen) {
+    for (const char* folder : {"sprites", "sounds"}) {
+        std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder,
+                                                  workDir / folder);
+    }
+    ASSERT_TRUE(startTumbra());
+    FrameRecorder::attach(&recorder);
+    const auto tap = [](Key key) {
+        InputManager::deliver(EventKeyboard(key, KEY_PRESSED));
+        InputManager::deliver(EventKeyboard(key, KEY_RELEASED));
+    };
+    GameManager& game = GameManager::getInstance();
+    game.runPasses(20);
+    tap(ENTER);
+    const std::vector<Key> keys = {LEFT_ARROW, LEFT_ARROW, E,        RIGHT_ARROW,
+                                   Q,          DOWN_ARROW, UP_ARROW, RIGHT_ARROW};
+    // In the window as it opens, then in a wider one with bars at its sides.
+    for (const auto& [width, height] : {std::pair(1024u, 768u), std::pair(1280u, 720u)}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(runCommand("xdotool windowmove --sync " + windowIdText() + " 0 0 windowsize " +
+                               windowIdText() + " " + std::to_string(width) + " " + std::to_string(height)));
+        ASSERT_TRUE(pollInputUntil(
+            [size = sf::Vector2u(width, height)] { return detail::displayWindow()->getSize() == size; }));
+        setPerCellReference(false);
+        const long partialBefore = presentationCounts().partialFrames;
+        for (int pass = 0; pass < 240; ++pass) {
+            if (pass % 6 == 0) {
+                tap(keys[static_cast<std::size_t>(pass / 6) % keys.size()]);
+            }
+            game.runPasses(1);
+        }
+        const PresentationCounts counts = presentationCounts();
+        if (counts.partialAvailable) {
+            EXPECT_GT(counts.partialFrames - partialBefore, 20) << "the game's frames were drawn whole";
+        }
+        const sf::Image shown = frameOnScreen();
+        const std::vector<DrawnCell> lastFrame = recorder.lastFrame();
+        ASSERT_FALSE(lastFrame.empty());
+
+        setPerCellReference(true);
+        for (const DrawnCell& cell : lastFrame) {
+            display().drawCh(cell.position, cell.ch, cell.color);
+        }
+        const PixelDifference difference = differenceOf(shown, frameBeingDrawn());
+        EXPECT_EQ(difference.pixels, 0)
+            << "largest channel difference " << difference.largest << ", first at " << difference.first;
+        // The frame drawn for the reference is not shown.
+        display().swapBuffers();
+    }
+    stopTumbra();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, FrameSkipWindowTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& path) {
+                             return path.param ? "ShownWhereChanged" : "ShownWhole";
+                         });
 
 } // namespace
 } // namespace lx::test

@@ -31,7 +31,7 @@ protected:
                                                       workDir / folder);
         }
         ASSERT_TRUE(startTumbra());
-        ASSERT_NE(DisplayManager::getInstance().getWindow(), nullptr);
+        ASSERT_TRUE(DisplayManager::getInstance().hasWindow());
         std::srand(7);
     }
 

@@ -1,5 +1,7 @@
 #include "window/WindowTest.h"
 
+#include "display/WindowAccess.h"
+
 #include "support/GraphicsDrivers.h"
 
 #include <lumivex/display/DisplayManager.h>
@@ -85,10 +87,10 @@ void WindowTest::TearDown() {
 void WindowTest::openWindow() {
     startLog();
     ASSERT_EQ(DisplayManager::getInstance().startUp(), 0);
-    ASSERT_NE(DisplayManager::getInstance().getWindow(), nullptr);
+    ASSERT_TRUE(DisplayManager::getInstance().hasWindow());
 }
 
-unsigned long WindowTest::windowId() { return DisplayManager::getInstance().getWindow()->getSystemHandle(); }
+unsigned long WindowTest::windowId() { return detail::displayWindow()->getSystemHandle(); }
 
 std::string WindowTest::windowIdText() { return std::to_string(windowId()); }
 
@@ -99,7 +101,7 @@ std::string WindowTest::closeCommand(unsigned long id) {
 
 sf::Image WindowTest::frameBeingDrawn() {
     DisplayManager::getInstance().drawPending();
-    sf::RenderWindow& window = *DisplayManager::getInstance().getWindow();
+    sf::RenderWindow& window = *detail::displayWindow();
     sf::Texture texture;
     texture.create(window.getSize().x, window.getSize().y);
     texture.update(window);
@@ -112,9 +114,9 @@ sf::Image WindowTest::frameOnScreen() {
     if (connection == nullptr) {
         return image;
     }
-    const DisplayManager& display = DisplayManager::getInstance();
-    const auto width = static_cast<unsigned int>(display.getHorizontalPixels());
-    const auto height = static_cast<unsigned int>(display.getVerticalPixels());
+    const sf::Vector2u size = detail::displayWindow()->getSize();
+    const unsigned int width = size.x;
+    const unsigned int height = size.y;
     XImage* shot = XGetImage(connection, windowId(), 0, 0, width, height, AllPlanes, ZPixmap);
     if (shot != nullptr) {
         image.create(width, height);

@@ -5,6 +5,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/String.hpp>
 
+#include <algorithm>
 #include <locale>
 
 namespace lx {
@@ -29,9 +30,14 @@ void CellBatch::prepare(const sf::Font* newFont, unsigned int characterSize) {
     font = newFont;
     size = characterSize;
     glyphs = {};
+    extent = {};
     if (font == nullptr) {
         return;
     }
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
     for (std::size_t byte = 0; byte < glyphs.size(); ++byte) {
         // The same conversion from 8 bits as a text's string goes through.
         const sf::String text(static_cast<char>(byte), std::locale());
@@ -57,7 +63,12 @@ void CellBatch::prepare(const sf::Font* newFont, unsigned int characterSize) {
         quad.v1 = static_cast<float>(image.top) - GLYPH_PADDING;
         quad.u2 = static_cast<float>(image.left + image.width) + GLYPH_PADDING;
         quad.v2 = static_cast<float>(image.top + image.height) + GLYPH_PADDING;
+        left = std::min(left, quad.left);
+        top = std::min(top, quad.top);
+        right = std::max(right, quad.right);
+        bottom = std::max(bottom, quad.bottom);
     }
+    extent = {left, top, right - left, bottom - top};
 }
 
 void CellBatch::addRectangle(sf::FloatRect rect, sf::Color color) {

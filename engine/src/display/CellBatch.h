@@ -32,6 +32,10 @@ public:
     // when there is no font.
     void addGlyph(float x, float y, char ch, sf::Color color);
 
+    // The box that holds every glyph's quad, relative to the glyph's origin;
+    // empty without a font.
+    sf::FloatRect glyphExtent() const { return extent; }
+
     bool empty() const { return vertices.empty(); }
     // Draws everything appended, in order, with one call, and empties the
     // batch (keeping its memory for the next frame).
@@ -50,6 +54,7 @@ private:
     const sf::Font* font = nullptr;
     unsigned int size = 0;
     std::array<GlyphQuad, 256> glyphs{};
+    sf::FloatRect extent;
     std::vector<sf::Vertex> vertices;
 };
 

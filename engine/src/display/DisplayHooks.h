@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/DrawnCell.h"
+#include "display/FrameCell.h"
 
 namespace lx::detail {
 
@@ -15,7 +15,7 @@ namespace lx::detail {
 class DrawObserver {
 public:
     // Every drawCh, in order, with the colour it was painted in.
-    virtual void cellDrawn(const DrawnCell& cell) = 0;
+    virtual void cellDrawn(const FrameCell& cell) = 0;
     // Every swapBuffers, whether it paints its frame or skips it.
     virtual void frameSwapped() = 0;
 
@@ -36,5 +36,22 @@ bool isWindowOptional();
 // character, the reference the batch is checked against pixel for pixel.
 // What is already batched is drawn first, so the order of the frame holds.
 void setPerCellDrawing(bool perCell);
+
+// On by default: where the graphics driver can show a part of the back
+// buffer, a frame that differs from the one on screen in a few places is
+// drawn and shown there alone. Off, every painted frame is drawn and shown
+// whole, as where the driver cannot. What is already batched is drawn first.
+void setPartialPresentation(bool allowed);
+
+// How the window's frames reached the screen since it opened.
+struct PresentationCounts {
+    long wholeFrames = 0;   // drawn and shown whole
+    long partialFrames = 0; // drawn and shown where they changed
+    long copiedFrames = 0;  // the kept frame shown again, not drawn
+    long long pixelsPresented = 0;
+    // The driver can show a part of the back buffer.
+    bool partialAvailable = false;
+};
+PresentationCounts presentationCounts();
 
 } // namespace lx::detail

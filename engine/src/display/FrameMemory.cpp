@@ -2,9 +2,14 @@
 
 namespace lx {
 
-bool FrameMemory::mustShow(std::int64_t nowUs) const {
-    return !anythingShown || repaintRequested || nowUs - shownAtUs >= REPAINT_INTERVAL_US ||
-           drawing != onScreen;
+FrameMemory::Showing FrameMemory::whatToShow(std::int64_t nowUs) const {
+    if (!anythingShown || repaintRequested) {
+        return Showing::WHOLE;
+    }
+    if (drawing != onScreen) {
+        return Showing::CHANGED;
+    }
+    return nowUs - shownAtUs >= REPAINT_INTERVAL_US ? Showing::AGAIN : Showing::NOTHING;
 }
 
 void FrameMemory::shown(std::int64_t nowUs) {

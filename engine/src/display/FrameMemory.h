@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/DrawnCell.h"
+#include "display/FrameCell.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,13 +18,26 @@ public:
     static constexpr std::int64_t REPAINT_INTERVAL_US = 500'000;
 
     // Appends a cell to the frame being drawn.
-    void add(const DrawnCell& cell) { drawing.push_back(cell); }
-    const std::vector<DrawnCell>& frameBeingDrawn() const { return drawing; }
+    void add(const FrameCell& cell) { drawing.push_back(cell); }
+    const std::vector<FrameCell>& frameBeingDrawn() const { return drawing; }
 
-    // True when the frame being drawn has to reach the screen at `nowUs`: it
-    // differs from the one shown, nothing has been shown yet, a repaint was
-    // asked for, or the screen was last painted a repaint interval ago.
-    bool mustShow(std::int64_t nowUs) const;
+    enum class Showing {
+        // The frame is the one on screen, shown recently enough.
+        NOTHING,
+        // The same frame, due to be shown again: the window system may have
+        // lost what the window showed.
+        AGAIN,
+        // A frame that differs from the one on screen.
+        CHANGED,
+        // Nothing can be assumed about the screen: nothing was shown yet, or
+        // a repaint was asked for.
+        WHOLE,
+    };
+    // What the frame being drawn needs at `nowUs`.
+    Showing whatToShow(std::int64_t nowUs) const;
+    // True when the frame being drawn has to reach the screen at `nowUs`.
+    bool mustShow(std::int64_t nowUs) const { return whatToShow(nowUs) != Showing::NOTHING; }
+    const std::vector<FrameCell>& frameOnScreen() const { return onScreen; }
     // The frame being drawn was shown at `nowUs`; an empty one follows.
     void shown(std::int64_t nowUs);
     // The frame being drawn was dropped; the shown one stays.
@@ -35,8 +48,8 @@ public:
     void forget();
 
 private:
-    std::vector<DrawnCell> drawing;
-    std::vector<DrawnCell> onScreen;
+    std::vector<FrameCell> drawing;
+    std::vector<FrameCell> onScreen;
     bool anythingShown = false;
     bool repaintRequested = false;
     std::int64_t shownAtUs = 0;

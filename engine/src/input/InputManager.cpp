@@ -1,6 +1,7 @@
 #include <lumivex/input/InputManager.h>
 
 #include "core/FreshState.h"
+#include "display/WindowAccess.h"
 #include "input/InputRouting.h"
 #include "input/KeyMap.h"
 
@@ -18,11 +19,7 @@
 namespace lx {
 namespace {
 
-Vector pixelsToCells(int pixelX, int pixelY) {
-    const DisplayManager& display = DisplayManager::getInstance();
-    return {static_cast<float>(pixelX) / display.charWidth(),
-            static_cast<float>(pixelY) / display.charHeight()};
-}
+Vector pixelsToCells(int pixelX, int pixelY) { return detail::windowPointToCell(pixelX, pixelY); }
 
 MouseButton toEngineButton(sf::Mouse::Button button) {
     switch (button) {
@@ -31,6 +28,11 @@ MouseButton toEngineButton(sf::Mouse::Button button) {
         case sf::Mouse::Middle: return MIDDLE_BUTTON;
         default: return NO_BUTTON;
     }
+}
+
+// F11 and Alt+Enter belong to the engine in every game.
+bool togglesFullScreen(const sf::Event::KeyEvent& key) {
+    return key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt);
 }
 
 void handleWindowEvent(const sf::Event& event) {
@@ -45,7 +47,12 @@ void handleWindowEvent(const sf::Event& event) {
             detail::windowInput({InputEvent::Kind::FOCUS_GAINED, NO_KEY});
             break;
         case sf::Event::LostFocus: detail::windowInput({InputEvent::Kind::FOCUS_LOST, NO_KEY}); break;
+        case sf::Event::Resized: detail::windowResized(event.size.width, event.size.height); break;
         case sf::Event::KeyPressed:
+            if (togglesFullScreen(event.key)) {
+                detail::toggleFullScreen();
+                break;
+            }
             detail::windowInput({InputEvent::Kind::KEY_PRESSED, toEngineKey(event.key.code)});
             break;
         case sf::Event::KeyReleased:
@@ -82,7 +89,7 @@ InputManager& InputManager::getInstance() {
 int InputManager::startUp() {
     const LogManager& log = LogManager::getInstance();
     log.writeLog("InputManager::startUp()");
-    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    sf::RenderWindow* window = detail::displayWindow();
     if (window == nullptr) {
         log.writeLog("InputManager::startUp(): No window created.");
         return -1;
@@ -94,7 +101,7 @@ int InputManager::startUp() {
 }
 
 void InputManager::shutDown() {
-    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
+    sf::RenderWindow* window = detail::displayWindow();
     if (window != nullptr) {
         window->setKeyRepeatEnabled(true);
     }
@@ -103,7 +110,7 @@ void InputManager::shutDown() {
 }
 
 void InputManager::pollInput() {
-    if (sf::RenderWindow* window = DisplayManager::getInstance().getWindow(); window != nullptr) {
+    if (sf::RenderWindow* window = detail::displayWindow(); window != nullptr) {
         sf::Event event{};
         while (window->pollEvent(event)) {
             handleWindowEvent(event);

@@ -1,6 +1,7 @@
 #include <lumivex/resources/SpriteFileParser.h>
 
 #include "core/FileChecks.h"
+#include "resources/SpriteFileLines.h"
 
 #include <lumivex/core/LogManager.h>
 #include <lumivex/resources/Sprite.h>
@@ -385,7 +386,7 @@ std::unique_ptr<Sprite> SpriteFileParser::parseRobust(const std::string& fileNam
         return nullptr;
     }
 
-    std::vector<std::string> header = readData(file, HEADER_TOKEN);
+    std::vector<std::string> header = SpriteFileLines::readData(file, HEADER_TOKEN);
     if (header.empty()) {
         log.writeLog(2, "ResourceManager::loadSpriteRobust(): Unable to read header from file '%s'.", name);
         return nullptr;
@@ -393,7 +394,7 @@ std::unique_ptr<Sprite> SpriteFileParser::parseRobust(const std::string& fileNam
     // Each number read from the header, or the load fails with a line that
     // names its keyword.
     const auto headerNumber = [&](const std::string& keyword, int minimum, int& value) {
-        value = matchLineInt(header, keyword);
+        value = SpriteFileLines::matchLineInt(header, keyword);
         if (value < minimum) {
             log.writeLog(2, "ResourceManager::loadSpriteRobust(): Invalid or missing %s in file '%s'.",
                          keyword.c_str(), name);
@@ -410,13 +411,13 @@ std::unique_ptr<Sprite> SpriteFileParser::parseRobust(const std::string& fileNam
         return nullptr;
     }
     Color color = WHITE;
-    if (!findColor(matchLineStr(header, COLOR_TOKEN), color)) {
+    if (!findColor(SpriteFileLines::matchLineStr(header, COLOR_TOKEN), color)) {
         log.writeLog(2,
                      "ResourceManager::loadSpriteRobust(): Invalid or missing color in file '%s'. Using "
                      "default color.",
                      name);
     }
-    const std::string transparencyValue = matchLineStr(header, TRANSPARENCY_TOKEN);
+    const std::string transparencyValue = SpriteFileLines::matchLineStr(header, TRANSPARENCY_TOKEN);
     const char transparency = transparencyValue.empty() ? '\0' : transparencyValue.front();
     log.writeLog(
         "ResourceManager::loadSpriteRobust(): Sprite file '%s' has %d frames of width %d "
@@ -428,7 +429,7 @@ std::unique_ptr<Sprite> SpriteFileParser::parseRobust(const std::string& fileNam
     // height + 1 body lines, so a header that declares more frames than the
     // body holds fails below without a frames array of that size ever being
     // allocated.
-    const std::vector<std::string> body = readData(file, BODY_TOKEN);
+    const std::vector<std::string> body = SpriteFileLines::readData(file, BODY_TOKEN);
     std::vector<Frame> gathered;
     std::size_t next = 0;
     for (int i = 1; i <= frames; ++i) {
@@ -441,12 +442,12 @@ std::unique_ptr<Sprite> SpriteFileParser::parseRobust(const std::string& fileNam
         gathered.push_back(std::move(frame));
     }
 
-    std::vector<std::string> footer = readData(file, FOOTER_TOKEN);
+    std::vector<std::string> footer = SpriteFileLines::readData(file, FOOTER_TOKEN);
     if (footer.empty()) {
         log.writeLog(2, "ResourceManager::loadSpriteRobust(): Unable to read footer from file '%s'.", name);
         return nullptr;
     }
-    const int version = matchLineInt(footer, VERSION_TOKEN);
+    const int version = SpriteFileLines::matchLineInt(footer, VERSION_TOKEN);
     if (version != 1) {
         log.writeLog(3, "ResourceManager::loadSpriteRobust(): Invalid or missing version in file '%s'.",
                      name);
@@ -467,7 +468,7 @@ std::unique_ptr<Sprite> SpriteFileParser::parseRobust(const std::string& fileNam
     return sprite;
 }
 
-std::string SpriteFileParser::getLine(std::istream& file) {
+std::string SpriteFileLines::getLine(std::istream& file) {
     const LogManager& log = LogManager::getInstance();
     std::string line;
     readTextLine(file, line);
@@ -479,7 +480,7 @@ std::string SpriteFileParser::getLine(std::istream& file) {
     return {};
 }
 
-std::vector<std::string> SpriteFileParser::readData(std::istream& file, const std::string& keyword) {
+std::vector<std::string> SpriteFileLines::readData(std::istream& file, const std::string& keyword) {
     const LogManager& log = LogManager::getInstance();
     const std::string openingTag = "<" + keyword + ">";
     const std::string closingTag = "</" + keyword + ">";
@@ -509,7 +510,7 @@ std::vector<std::string> SpriteFileParser::readData(std::istream& file, const st
     }
 }
 
-int SpriteFileParser::matchLineInt(std::vector<std::string>& lines, const std::string& keyword) {
+int SpriteFileLines::matchLineInt(std::vector<std::string>& lines, const std::string& keyword) {
     const LogManager& log = LogManager::getInstance();
     int result = -1;
     removeKeywordLines(lines, keyword, [&](const std::string& line) {
@@ -519,7 +520,7 @@ int SpriteFileParser::matchLineInt(std::vector<std::string>& lines, const std::s
     return result;
 }
 
-std::string SpriteFileParser::matchLineStr(std::vector<std::string>& lines, const std::string& keyword) {
+std::string SpriteFileLines::matchLineStr(std::vector<std::string>& lines, const std::string& keyword) {
     const LogManager& log = LogManager::getInstance();
     std::string result;
     removeKeywordLines(lines, keyword, [&](const std::string& line) {
@@ -529,7 +530,7 @@ std::string SpriteFileParser::matchLineStr(std::vector<std::string>& lines, cons
     return result;
 }
 
-Frame SpriteFileParser::matchFrame(std::vector<std::string>& lines, int width, int height) {
+Frame SpriteFileLines::matchFrame(std::vector<std::string>& lines, int width, int height) {
     std::size_t next = 0;
     Frame frame = takeFrame(lines, next, width, height, END_FRAME_TOKEN);
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(next));

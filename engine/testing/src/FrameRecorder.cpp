@@ -15,7 +15,9 @@ int cellIndex(float coordinate) { return static_cast<int>(std::floor(coordinate)
 // Passes what the display draws to the attached recorder.
 class RecorderEye final : public detail::DrawObserver {
 public:
-    void cellDrawn(const DrawnCell& cell) override { recorder->record(cell); }
+    void cellDrawn(const FrameCell& cell) override {
+        recorder->record(DrawnCell{cell.position, cell.ch, cell.color});
+    }
     void frameSwapped() override { recorder->frameShown(); }
 
     FrameRecorder* recorder = nullptr;

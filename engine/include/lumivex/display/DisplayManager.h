@@ -5,39 +5,33 @@
 #include <lumivex/display/Color.h>
 #include <lumivex/world/Vector.h>
 
-#include <cstddef>
 #include <memory>
 #include <string>
 
-namespace sf {
-class Color;
-class Font;
-class RectangleShape;
-class RenderWindow;
-class Text;
-} // namespace sf
-
 namespace lx {
-
-class CellBatch;
-class FrameMemory;
-struct DrawnCell;
 
 inline constexpr const char* FONT_FILE_NAME = "lx-font.ttf";
 inline constexpr const char* WINDOW_TITLE = "Lumivex";
 
 // Owns the one window and draws everything as coloured characters on a grid
-// of 84 x 32 cells, each over its own opaque background cell.
+// of 84 x 32 cells, each over its own opaque background cell. The picture
+// keeps its 4:3 shape in a window of any size: it is drawn at the largest
+// scale that fits, centred, with black bars on the other sides.
 class DisplayManager : public Manager {
 public:
     static DisplayManager& getInstance();
 
     ~DisplayManager() override;
+    DisplayManager(const DisplayManager&) = delete;
+    DisplayManager& operator=(const DisplayManager&) = delete;
 
     // Opens the window and loads the font from the data root. -1 when the
     // font is missing (the window stays open) or when no window could be made.
     int startUp() override;
     void shutDown() override;
+
+    // True while the window is open.
+    bool hasWindow() const;
 
     // Draws one character at a cell position; -1 when there is no window.
     int drawCh(Vector where, char ch, Color color);
@@ -52,9 +46,9 @@ public:
     // as the one on screen: for when the window may have lost its pixels.
     void repaintNextFrame();
     // On by default; off, every frame is painted (for measuring the saving).
-    void setSkipUnchangedFrames(bool skip) { skipUnchangedFrames = skip; }
+    void setSkipUnchangedFrames(bool skip);
     // Frames painted and shown since the window opened.
-    long getFramesPainted() const { return framesPainted; }
+    long getFramesPainted() const;
     // Puts the characters batched so far into the frame being drawn without
     // showing it, so that the frame can be read back; swapBuffers does this
     // itself. -1 with no window.
@@ -63,63 +57,33 @@ public:
     // The window's title, "Lumivex" unless set; set it before start-up (an
     // open window takes it at once).
     void setWindowTitle(const std::string& title);
-    const std::string& getWindowTitle() const { return windowTitle; }
+    const std::string& getWindowTitle() const;
 
-    int getHorizontalChars() const { return horizontalChars; }
-    int getVerticalChars() const { return verticalChars; }
-    int getHorizontalPixels() const { return horizontalPixels; }
-    int getVerticalPixels() const { return verticalPixels; }
+    // Full screen at the desktop's resolution, or back to the window's size
+    // before it. Nothing happens without a window.
+    void setFullScreen(bool fullScreen);
+    bool isFullScreen() const;
+
+    int getHorizontalChars() const;
+    int getVerticalChars() const;
+    // The picture's own size, 1024 x 768, whatever the window's size.
+    int getHorizontalPixels() const;
+    int getVerticalPixels() const;
+    // A cell's size in the picture's own pixels.
     float charWidth() const;
     float charHeight() const;
 
     // False when the font could not be loaded: no character can be drawn.
-    bool hasFont() const { return fontLoaded; }
-    // True while the window is open.
-    bool hasWindow() const { return window != nullptr; }
+    bool hasFont() const;
 
-    // The window, for the input manager; null when none exists.
-    sf::RenderWindow* getWindow() const { return window.get(); }
+    // The window and the drawing state, which live in the engine's sources.
+    struct Impl;
 
 private:
     DisplayManager();
-    bool createWindow();
-    unsigned int glyphSize() const;
-    void drawCellBackground(float pixelX, float pixelY);
-    void drawGlyph(float pixelX, float pixelY, char ch, sf::Color ink);
-    void batchCell(const DrawnCell& cell);
-    void presentFrame();
-    void dropFrame();
     void closeWindow();
 
-    std::unique_ptr<sf::Font> font;
-    // False after a failed load: a font without a face would still paint a
-    // small dot for every character.
-    bool fontLoaded = false;
-    std::unique_ptr<sf::RenderWindow> window;
-    int horizontalPixels = 1024;
-    int verticalPixels = 768;
-    int horizontalChars = 84;
-    int verticalChars = 32;
-    Rgba backgroundColor{0, 0, 0, 255};
-    std::string windowTitle = WINDOW_TITLE;
-
-    // Made on first use and only reconfigured afterwards, so that drawing a
-    // character allocates nothing.
-    std::unique_ptr<sf::RectangleShape> cellShape;
-    std::unique_ptr<sf::Text> glyph;
-    // The frame's characters, drawn with one call at the swap.
-    std::unique_ptr<CellBatch> batch;
-    // The cells of the frame on screen and of the one being drawn.
-    std::unique_ptr<FrameMemory> frameMemory;
-    // How many cells of the frame being drawn are already in the back buffer
-    // (drawn cell by cell, or put there by drawPending).
-    std::size_t cellsInWindow = 0;
-    // The back buffer holds more than the cleared background.
-    bool backBufferDirty = false;
-    bool skipUnchangedFrames = true;
-    long framesPainted = 0;
-    // The colour last painted, which a value outside the table keeps.
-    Color lastColor = COLOR_NONE;
+    std::unique_ptr<Impl> impl;
 };
 
 } // namespace lx

@@ -1,8 +1,6 @@
 #pragma once
 
-// The engine's own record of a drawn character, which the testing library
-// reaches among the engine's private headers.
-#include "display/DrawnCell.h"
+#include <lumivex/testing/DrawnCell.h>
 
 #include <string>
 #include <vector>

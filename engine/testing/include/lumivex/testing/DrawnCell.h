@@ -5,9 +5,9 @@
 
 namespace lx {
 
-// One character as a caller asked for it: cell position, character and the
-// colour it was painted in (a value outside the table has already been
-// replaced by the previous character's colour).
+// One character as a game asked the display for it: cell position, character
+// and the colour it was painted in (a value outside the table has already
+// been replaced by the previous character's colour).
 struct DrawnCell {
     Vector position;
     char ch = ' ';

@@ -1,0 +1,78 @@
+#include "display/SubBufferPresenter.h"
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <cstring>
+
+namespace lx {
+namespace {
+
+constexpr unsigned int GL_SCISSOR_TEST = 0x0C11;
+constexpr const char* EXTENSION = "GLX_MESA_copy_sub_buffer";
+
+using GetProcAddress = void (*(*)(const unsigned char*))();
+using QueryExtensions = const char* (*)(::Display*, int);
+
+template <class F>
+F lookUp(GetProcAddress getProcAddress, const char* name) {
+    return reinterpret_cast<F>(getProcAddress(reinterpret_cast<const unsigned char*>(name)));
+}
+
+// The extension's whole name among the space-separated names.
+bool names(const char* list, const char* extension) {
+    const std::size_t length = std::strlen(extension);
+    for (const char* at = list; at != nullptr && *at != '\0';) {
+        const char* end = std::strchr(at, ' ');
+        const std::size_t size = end != nullptr ? static_cast<std::size_t>(end - at) : std::strlen(at);
+        if (size == length && std::strncmp(at, extension, length) == 0) {
+            return true;
+        }
+        at = end != nullptr ? end + 1 : nullptr;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SubBufferPresenter::bind() {
+    copySubBuffer = nullptr;
+    auto getProcAddress = reinterpret_cast<GetProcAddress>(dlsym(RTLD_DEFAULT, "glXGetProcAddressARB"));
+    if (getProcAddress == nullptr) {
+        return false;
+    }
+    currentDisplay = lookUp<CurrentDisplay>(getProcAddress, "glXGetCurrentDisplay");
+    currentDrawable = lookUp<CurrentDrawable>(getProcAddress, "glXGetCurrentDrawable");
+    const auto queryExtensions = lookUp<QueryExtensions>(getProcAddress, "glXQueryExtensionsString");
+    scissor = lookUp<Scissor>(getProcAddress, "glScissor");
+    enable = lookUp<Capability>(getProcAddress, "glEnable");
+    disable = lookUp<Capability>(getProcAddress, "glDisable");
+    if (currentDisplay == nullptr || currentDrawable == nullptr || queryExtensions == nullptr ||
+        scissor == nullptr || enable == nullptr || disable == nullptr) {
+        return false;
+    }
+    auto* display = static_cast<::Display*>(currentDisplay());
+    if (display == nullptr || currentDrawable() == 0 ||
+        !names(queryExtensions(display, DefaultScreen(display)), EXTENSION)) {
+        return false;
+    }
+    // A name the library does not know may still give a pointer: the
+    // extension's list above is what says the function works.
+    copySubBuffer = lookUp<CopySubBuffer>(getProcAddress, "glXCopySubBufferMESA");
+    return copySubBuffer != nullptr;
+}
+
+void SubBufferPresenter::limitTo(const PixelArea& area, int windowHeight) const {
+    // The graphics library counts rows from the bottom.
+    scissor(area.left, windowHeight - area.top - area.height, area.width, area.height);
+    enable(GL_SCISSOR_TEST);
+}
+
+void SubBufferPresenter::unlimit() const { disable(GL_SCISSOR_TEST); }
+
+void SubBufferPresenter::present(const PixelArea& area, int windowHeight) const {
+    copySubBuffer(currentDisplay(), currentDrawable(), area.left, windowHeight - area.top - area.height,
+                  area.width, area.height);
+}
+
+} // namespace lx

@@ -1,0 +1,15 @@
+#include <lumivex/testing/Presentation.h>
+
+#include "display/DisplayHooks.h"
+
+namespace lx {
+
+void setPartialPresentation(bool on) { detail::setPartialPresentation(on); }
+
+PresentationCounts presentationCounts() {
+    const detail::PresentationCounts counts = detail::presentationCounts();
+    return {counts.wholeFrames, counts.partialFrames, counts.copiedFrames, counts.pixelsPresented,
+            counts.partialAvailable};
+}
+
+} // namespace lx

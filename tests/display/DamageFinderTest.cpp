@@ -1,0 +1,158 @@
+#include "display/DamageFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lx::test {
+namespace {
+
+using Frame = std::vector<FrameCell>;
+
+constexpr int COLUMNS = 84;
+constexpr int ROWS = 32;
+
+// About what the display's font gives: a little past the cell on the left
+// and right, and into the row below.
+const CellReach REACH{-0.2f, 0.1f, 1.15f, 1.3f};
+
+// A screen of the kind the game draws: a score line and the walls of a well.
+Frame screen() {
+    Frame frame;
+    for (int i = 0; i < 9; ++i) {
+        frame.push_back({{static_cast<float>(2 + i), 2}, "Score 120"[i], WHITE});
+    }
+    for (int y = 5; y < 26; ++y) {
+        frame.push_back({{30, static_cast<float>(y)}, '|', GRAY});
+        frame.push_back({{51, static_cast<float>(y)}, '|', GRAY});
+    }
+    return frame;
+}
+
+bool covers(const std::vector<GridRect>& rects, int x, int y) {
+    for (const GridRect& r : rects) {
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every grid cell that any changed character reaches, in either frame.
+std::vector<std::pair<int, int>> reachedBy(const Frame& cells) {
+    std::vector<std::pair<int, int>> reached;
+    for (const FrameCell& cell : cells) {
+        for (int y = 0; y < ROWS; ++y) {
+            for (int x = 0; x < COLUMNS; ++x) {
+                const bool across = cell.position.x + REACH.left < static_cast<float>(x + 1) &&
+                                    cell.position.x + REACH.right > static_cast<float>(x);
+                const bool down = cell.position.y + REACH.top < static_cast<float>(y + 1) &&
+                                  cell.position.y + REACH.bottom > static_cast<float>(y);
+                if (across && down) {
+                    reached.emplace_back(x, y);
+                }
+            }
+        }
+    }
+    return reached;
+}
+
+TEST(DamageFinderTest, RectanglesCoverEveryGridCellAChangedCharacterReaches) {
+    struct Case {
+        std::string what;
+        Frame before;
+        Frame after;
+        // The characters that differ, in either frame.
+        Frame changed;
+        int largestArea; // grid cells the rectangles may cover at most
+    };
+    Frame recoloured = screen();
+    recoloured[3].color = RED;
+    Frame moved = screen();
+    moved.push_back({{40, 12}, 'X', GREEN});
+    Frame movedOn = screen();
+    movedOn.push_back({{41, 12}, 'X', GREEN});
+    Frame halfCell = screen();
+    halfCell.push_back({{64.5f, 8}, '@', FADED_MAGENTA});
+    Frame scattered = screen();
+    for (int i = 0; i < 10; ++i) {
+        scattered.push_back({{static_cast<float>(i * 8), static_cast<float>(i * 3)}, '#', YELLOW});
+    }
+    Frame overlapping = screen();
+    overlapping.push_back({{60, 8}, 'A', RED});
+    overlapping.push_back({{60, 8}, 'B', BLUE});
+    Frame reordered = screen();
+    reordered.push_back({{60, 8}, 'B', BLUE});
+    reordered.push_back({{60, 8}, 'A', RED});
+    const std::vector<Case> cases = {
+        {"a character changes colour", screen(), recoloured, {recoloured[3]}, 3 * 3},
+        {"a character appears", screen(), moved, {moved.back()}, 3 * 3},
+        {"a character moves one cell", moved, movedOn, {moved.back(), movedOn.back()}, 4 * 3},
+        {"a character at half a cell", screen(), halfCell, {halfCell.back()}, 3 * 3},
+        {"characters all over the screen", screen(), scattered, Frame(scattered.end() - 10, scattered.end()),
+         COLUMNS * ROWS},
+        {"two characters in one cell change order", overlapping, reordered, {overlapping.back()}, 3 * 3},
+        {"a character at the grid's edge",
+         screen(),
+         Frame{{{83, 31}, 'W', CYAN}},
+         {{{83, 31}, 'W', CYAN}},
+         COLUMNS * ROWS},
+    };
+    DamageFinder finder(COLUMNS, ROWS);
+    finder.setReach(REACH);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<GridRect> rects = finder.find(c.before, c.after);
+        ASSERT_FALSE(rects.empty());
+        EXPECT_LE(rects.size(), DamageFinder::MAX_RECTS);
+        int area = 0;
+        for (const GridRect& r : rects) {
+            area += r.area();
+        }
+        EXPECT_LE(area, c.largestArea) << "more than the change was redrawn";
+        for (const auto& [x, y] : reachedBy(c.changed)) {
+            EXPECT_TRUE(covers(rects, x, y)) << "grid cell " << x << ", " << y << " left out";
+        }
+    }
+}
+
+TEST(DamageFinderTest, AFrameShownIsComparedWithTheNextWithoutIndexingItAgain) {
+    // The lists as the frame memory keeps them: the one drawn becomes the
+    // one on screen by a swap.
+    Frame onScreen = screen();
+    Frame drawing = screen();
+    DamageFinder finder(COLUMNS, ROWS);
+    finder.setReach(REACH);
+    DamageFinder fresh(COLUMNS, ROWS);
+    fresh.setReach(REACH);
+    for (int pass = 0; pass < 5; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        drawing = screen();
+        drawing.push_back({{static_cast<float>(10 + pass), 12}, 'X', GREEN});
+        const std::vector<GridRect> found = finder.find(onScreen, drawing);
+        EXPECT_EQ(found, fresh.find(onScreen, drawing));
+        ASSERT_FALSE(found.empty());
+        finder.afterIsShown();
+        onScreen.swap(drawing);
+    }
+}
+
+TEST(DamageFinderTest, FramesThatDrawTheSameCellsHaveNoDamage) {
+    DamageFinder finder(COLUMNS, ROWS);
+    finder.setReach(REACH);
+    EXPECT_TRUE(finder.find(screen(), screen()).empty());
+    EXPECT_TRUE(finder.find({}, {}).empty());
+    // Characters wholly outside the grid paint nothing in it.
+    EXPECT_TRUE(finder
+                    .find(screen(),
+                          [] {
+                              Frame frame = screen();
+                              frame.push_back({{90, 40}, 'X', RED});
+                              return frame;
+                          }())
+                    .empty());
+}
+
+} // namespace
+} // namespace lx::test
