@@ -3,9 +3,12 @@
 #include "GameStart.h"
 #include "GameTally.h"
 #include "Settings.h"
+#include "Tetronimo.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
+#include <lumivex/world/ObjectList.h>
+#include <lumivex/world/WorldManager.h>
 
 namespace {
 
@@ -56,6 +59,22 @@ void ReplayPlayer::passStarts() {
         ++passIndex;
     }
     passHasEvents = passIndex < replay.passes.size() && replay.passes[passIndex].pass == pass;
+    if (passIndex == replay.passes.size() && isPieceWaiting()) {
+        // Paused with no key to come, the game can never end: the recording
+        // runs out whatever it claims, and a file claiming years of passes
+        // is not played through them.
+        finishAfterLastPass();
+    }
+}
+
+bool ReplayPlayer::isPieceWaiting() {
+    const lx::ObjectList objects = lx::WorldManager::getInstance().copyObjects();
+    for (int i = 0; i < objects.getCount(); ++i) {
+        if (objects.at(i)->getType() == "Tetronimo") {
+            return static_cast<const Tetronimo*>(objects.at(i))->isPaused();
+        }
+    }
+    return false;
 }
 
 void ReplayPlayer::startGame() {

@@ -44,6 +44,8 @@ private:
     void finish(ReplayEnd end, std::string whyDifferent);
     void finishAfterLastPass();
     bool isLeavingEscape(const ReplayEvent& event) const;
+    // Whether the game's piece is paused, waiting for a key.
+    static bool isPieceWaiting();
 
     Replay replay;
     bool stopAtEnd;

@@ -425,6 +425,13 @@ TEST_F(ReplayTest, VerifyAnswersMatchDifferOrUnreadable) {
     higherScore.end.score += 100;
     Replay longer = game;
     longer.end.passes += 10;
+    // Paused for good, with no key to come: it can never reach the end it
+    // claims, and is not played through two billion passes to say so.
+    Replay pausedForever = game;
+    pausedForever.passes.resize(2);
+    pausedForever.passes.push_back(
+        {pausedForever.passes.back().pass + 1, {{ReplayEvent::Kind::KEY_PRESSED, P}}});
+    pausedForever.end.passes = 2147483647;
     struct Case {
         const char* name;
         std::string text;
@@ -436,6 +443,7 @@ TEST_F(ReplayTest, VerifyAnswersMatchDifferOrUnreadable) {
         {"as recorded", serialiseReplay(game), 0, end, ""},
         {"another score", serialiseReplay(higherScore), 1, end, "not the recorded score"},
         {"a later end", serialiseReplay(longer), 1, "", "before the recorded end at pass"},
+        {"paused for good", serialiseReplay(pausedForever), 1, "", "the replay ran out at pass 2147483647"},
         {"not a replay", "tumbra-replay 2\n", 2, "", "bad.tumbra-replay: line 1: "},
         {"no end", serialiseReplay(game).substr(0, serialiseReplay(game).rfind("end ")), 2, "",
          "bad.tumbra-replay: "},
