@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 
 namespace {
 
@@ -23,7 +24,7 @@ bool isDigits(std::string_view text) {
 // The end and score a replay's file name gives ("<ended>-<score>" or
 // "<ended>-<score>-<n>" for a second game of the same second and score),
 // or false for a name the store did not make.
-bool readName(std::string_view name, ReplayStore::KeptGame& game) {
+bool readName(std::string_view name, ReplayStore::KeptGame& game, int& copy) {
     const std::string_view extension = ReplayStore::EXTENSION;
     if (!name.ends_with(extension) || name.size() < UTC_TEXT_LENGTH + 2 + extension.size() ||
         name[UTC_TEXT_LENGTH] != '-') {
@@ -32,12 +33,14 @@ bool readName(std::string_view name, ReplayStore::KeptGame& game) {
     std::string_view rest = name.substr(UTC_TEXT_LENGTH + 1);
     rest.remove_suffix(extension.size());
     const std::string_view score = rest.substr(0, rest.find('-'));
-    if (!isDigits(score) || score.size() > 10 ||
-        (score.size() < rest.size() && !isDigits(rest.substr(score.size() + 1)))) {
+    const bool copied = score.size() < rest.size();
+    const std::string_view copyText = copied ? rest.substr(score.size() + 1) : std::string_view();
+    if (!isDigits(score) || score.size() > 10 || (copied && (!isDigits(copyText) || copyText.size() > 6))) {
         return false;
     }
     game.ended = std::string(name.substr(0, UTC_TEXT_LENGTH));
     game.score = static_cast<int>(std::min(std::stoll(std::string(score)), 2147483647LL));
+    copy = copied ? std::stoi(std::string(copyText)) : 1;
     return true;
 }
 
@@ -75,32 +78,41 @@ std::string ReplayStore::save(const Replay& replay, const std::string& ended,
 }
 
 std::string ReplayStore::freeName(const std::string& ended, int score) const {
-    const std::string stem = ended + "-" + std::to_string(score);
-    std::string name = stem + EXTENSION;
+    // A later game of the same second and score takes the next copy number,
+    // after the highest still there, so that copies keep their order.
+    int highest = 0;
     std::error_code error;
-    for (int copy = 2; std::filesystem::exists(folder + "/" + name, error); ++copy) {
-        name = stem + "-" + std::to_string(copy) + EXTENSION;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        KeptGame game;
+        int copy = 1;
+        if (readName(entry.path().filename().string(), game, copy) && game.ended == ended &&
+            game.score == score) {
+            highest = std::max(highest, copy);
+        }
     }
-    return name;
+    const std::string stem = ended + "-" + std::to_string(score);
+    return highest == 0 ? stem + EXTENSION : stem + "-" + std::to_string(highest + 1) + EXTENSION;
 }
 
 void ReplayStore::removeOld(const std::vector<KeptGame>& table) const {
-    std::vector<std::string> others;
+    // By the end in UTC, then by the copy of the same second and score:
+    // the newest last.
+    std::vector<std::tuple<std::string, int, std::string>> others;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         KeptGame game;
-        if (entry.is_regular_file(error) && readName(name, game) && !inTable(game, table)) {
-            others.push_back(name);
+        int copy = 1;
+        if (entry.is_regular_file(error) && readName(name, game, copy) && !inTable(game, table)) {
+            others.emplace_back(game.ended, copy, name);
         }
     }
     if (others.size() <= KEPT_OTHERS) {
         return;
     }
-    // Names start with the end in UTC, so that the newest sort last.
     std::sort(others.begin(), others.end());
     for (std::size_t i = 0; i + KEPT_OTHERS < others.size(); ++i) {
-        std::filesystem::remove(folder + "/" + others[i], error);
+        std::filesystem::remove(folder + "/" + std::get<2>(others[i]), error);
     }
 }
 

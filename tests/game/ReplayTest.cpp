@@ -11,6 +11,7 @@
 #include "ReplayPlayer.h"
 #include "ReplayProgram.h"
 #include "Score.h"
+#include "ScoreTable.h"
 #include "Settings.h"
 #include "Tetronimo.h"
 #include "Tile.h"
@@ -390,6 +391,45 @@ TEST_F(ReplayTest, APlayersOwnKeysAreWrittenInTheDefaultBindings) {
     std::string well;
     EXPECT_EQ(playBack(game, well), ReplayPlayer::Outcome::MATCHED);
     EXPECT_EQ(well, recordedWell);
+}
+
+// Beside the scores table: the replay of a game that enters the table is
+// named by the table's own end time, and outlives the latest twenty others.
+TEST_F(ReplayTest, TheReplayOfAGameInTheScoresTableIsKeptBesideIt) {
+    startProgram(3);
+    const auto playGame = [this](int points) {
+        tap(ENTER);
+        passes(2);
+        if (points > 0) {
+            send(EventScore(points, 1));
+        }
+        tap(ESCAPE);
+        passes(2);
+    };
+    playGame(300);
+    const ParsedScoreTable table = parseScoreTable(fileText(workDir / "data" / "tumbra" / "scores.tsv"));
+    ASSERT_EQ(table.entries.size(), 1u) << table.problem;
+    const std::string kept = table.entries.front().ended + "-300.tumbra-replay";
+    EXPECT_TRUE(std::filesystem::exists(replayFolder() / kept));
+    for (int game = 0; game < 24; ++game) {
+        playGame(0);
+    }
+    stopTumbra();
+    // The games took the seeds of the run in turn: the others kept are the
+    // last twenty, even when several ended in the same second.
+    seedGames(3);
+    std::vector<std::uint32_t> seeds;
+    for (int game = 0; game < 25; ++game) {
+        seeds.push_back(takeGameSeed());
+    }
+    std::set<std::uint32_t> keptSeeds;
+    for (const auto& [name, replay] : savedReplays()) {
+        keptSeeds.insert(replay.seed);
+    }
+    std::set<std::uint32_t> expected{seeds[0]};
+    expected.insert(seeds.begin() + 5, seeds.end());
+    EXPECT_EQ(keptSeeds, expected);
+    EXPECT_EQ(savedReplays().count(kept), 1u);
 }
 
 // Runs the checker as the command line does, with its output in files.
