@@ -58,6 +58,18 @@ std::string endText(const ReplayEnd& end) {
            std::to_string(end.level) + " passes " + std::to_string(end.passes);
 }
 
+// For a check: "" when the well's sprites were found, else what is missing.
+std::string spritesMissing() {
+    const lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    for (const char* label : {"tile", "grid"}) {
+        if (resources.getSprite(label) == nullptr) {
+            return std::string("tumbra: the ") + label +
+                   " sprite is missing; a replay cannot be checked without it";
+        }
+    }
+    return {};
+}
+
 // Runs the loop with the player as its input until the replay is over.
 void play(ReplayPlayer& player, bool verifying) {
     lx::GameManager& game = lx::GameManager::getInstance();
@@ -97,15 +109,17 @@ int runReplay(const std::string& file, bool verifying, std::FILE* out, std::FILE
     }
     declareTumbraData();
     int status = EXIT_OK;
-    if (startTumbra(verifying ? StartFor::CHECKING : StartFor::WATCHING)) {
-        const std::string missing = verifying ? std::string() : whatTumbraCannotPlayWithout();
-        if (missing.empty()) {
-            play(player, verifying);
-        } else {
-            std::fprintf(err, "%s\n", missing.c_str());
-            status = EXIT_FAILED;
-        }
+    const bool started = startTumbra(verifying ? StartFor::CHECKING : StartFor::WATCHING);
+    // Watching needs the window and what the well is drawn with; checking,
+    // the sprites whose sizes are the rules' too.
+    const std::string missing = verifying ? spritesMissing() : whatTumbraCannotPlayWithout();
+    if (!missing.empty()) {
+        std::fprintf(err, "%s\n", missing.c_str());
+        status = EXIT_FAILED;
+    } else if (started) {
+        play(player, verifying);
     } else {
+        std::fprintf(err, "tumbra: the engine could not start\n");
         status = EXIT_FAILED;
     }
     stopTumbra();
