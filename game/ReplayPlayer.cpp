@@ -33,14 +33,10 @@ ReplayPlayer::ReplayPlayer(Replay recorded, bool stopWhenEnded)
     : replay(std::move(recorded)), stopAtEnd(stopWhenEnded) {}
 
 void ReplayPlayer::passStarts() {
-    ++pass;
     eventIndex = 0;
     passHasEvents = false;
     if (hasEnded()) {
         return;
-    }
-    if (pass == 1) {
-        startGame();
     }
     if (lostWith) {
         const bool early = lostAtPass < replay.end.passes;
@@ -51,19 +47,28 @@ void ReplayPlayer::passStarts() {
                           : std::string());
         return;
     }
-    if (pass > replay.end.passes) {
+    // Counted up only while the recording lasts, which ends at the largest
+    // pass number a file may hold.
+    if (pass >= replay.end.passes) {
         finishAfterLastPass();
         return;
+    }
+    if (++pass == 1) {
+        startGame();
     }
     while (passIndex < replay.passes.size() && replay.passes[passIndex].pass < pass) {
         ++passIndex;
     }
     passHasEvents = passIndex < replay.passes.size() && replay.passes[passIndex].pass == pass;
-    if (passIndex == replay.passes.size() && isPieceWaiting()) {
-        // Paused with no key to come, the game can never end: the recording
-        // runs out whatever it claims, and a file claiming years of passes
-        // is not played through them.
-        finishAfterLastPass();
+    if (stopAtEnd && !passHasEvents && isPieceWaiting()) {
+        // Nothing moves in a paused game until its next key: a check goes
+        // straight to the pass before it (or to the recorded end), so that a
+        // file claiming years of paused passes is not played through them.
+        if (passIndex == replay.passes.size()) {
+            finishAfterLastPass();
+            return;
+        }
+        pass = replay.passes[passIndex].pass - 1;
     }
 }
 

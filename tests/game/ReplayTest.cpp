@@ -472,6 +472,9 @@ TEST_F(ReplayTest, VerifyAnswersMatchDifferOrUnreadable) {
     pausedForever.passes.push_back(
         {pausedForever.passes.back().pass + 1, {{ReplayEvent::Kind::KEY_PRESSED, P}}});
     pausedForever.end.passes = 2147483647;
+    // Paused until a pass far away, then left to fall to the top.
+    Replay pausedLong = pausedForever;
+    pausedLong.passes.push_back({2000000000, {{ReplayEvent::Kind::KEY_PRESSED, P}}});
     struct Case {
         const char* name;
         std::string text;
@@ -484,6 +487,7 @@ TEST_F(ReplayTest, VerifyAnswersMatchDifferOrUnreadable) {
         {"another score", serialiseReplay(higherScore), 1, end, "not the recorded score"},
         {"a later end", serialiseReplay(longer), 1, "", "before the recorded end at pass"},
         {"paused for good", serialiseReplay(pausedForever), 1, "", "the replay ran out at pass 2147483647"},
+        {"paused long", serialiseReplay(pausedLong), 1, "", "the game ended at pass 200000"},
         {"not a replay", "tumbra-replay 2\n", 2, "", "bad.tumbra-replay: line 1: "},
         {"no end", serialiseReplay(game).substr(0, serialiseReplay(game).rfind("end ")), 2, "",
          "bad.tumbra-replay: "},
