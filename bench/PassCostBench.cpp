@@ -12,6 +12,7 @@
 #include "BenchSupport.h"
 
 #include "Program.h"
+#include "Tetronimo.h"
 #include "display/FrameMemory.h"
 
 #include <lumivex/core/GameManager.h>
@@ -22,6 +23,7 @@
 #include <lumivex/testing/EngineReset.h>
 #include <lumivex/testing/Presentation.h>
 #include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/WorldManager.h>
 
 #include <sys/resource.h>
 
@@ -75,6 +77,17 @@ void tap(Key key) {
     InputManager::deliver(EventKeyboard(key, KEY_RELEASED));
 }
 
+// The benchmark's window is never given the keyboard focus, and a game pauses
+// when its window loses it: the game measured is one being played.
+void keepPlaying() {
+    const ObjectList objects = WorldManager::getInstance().copyObjects();
+    for (int i = 0; i < objects.getCount(); ++i) {
+        if (auto* piece = dynamic_cast<Tetronimo*>(objects.at(i)); piece != nullptr && piece->isPaused()) {
+            piece->resume();
+        }
+    }
+}
+
 // Every cell of the window, in characters and colours that move on every pass.
 void drawWholeWindow(int pass) {
     DisplayManager& display = DisplayManager::getInstance();
@@ -105,6 +118,7 @@ void runPaced(Scene scene, int passes) {
     auto next = std::chrono::steady_clock::now();
     for (int pass = 0; pass < passes; ++pass) {
         if (scene == PLAYING && pass % PASSES_PER_KEY == 0) {
+            keepPlaying();
             tap(PLAY_KEYS[static_cast<std::size_t>(pass / PASSES_PER_KEY) % PLAY_KEYS.size()]);
         }
         if (scene == WHOLE_WINDOW) {
