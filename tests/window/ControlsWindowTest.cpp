@@ -71,19 +71,6 @@ protected:
                           otherWindowTitle + " | head -n 1)'");
     }
 
-    static int passesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        int count = 0;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return -1;
-            }
-            GameManager::getInstance().runPasses(1);
-            ++count;
-        }
-        return count;
-    }
-
     static Tetronimo* piece() {
         const ObjectList objects = WorldManager::getInstance().copyObjects();
         for (int i = 0; i < objects.getCount(); ++i) {

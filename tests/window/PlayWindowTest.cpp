@@ -39,23 +39,6 @@ protected:
         return runCommand("xdotool windowfocus --sync " + windowIdText() + " key " + name);
     }
 
-    // Runs loop passes, each polling the window's input, until `done` holds
-    // or the time is up. How many passes ran, or -1 on the time-out. Drawing
-    // through the software renderer on a busy machine can take a good part
-    // of a second per pass.
-    static int passesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        int count = 0;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return -1;
-            }
-            GameManager::getInstance().runPasses(1);
-            ++count;
-        }
-        return count;
-    }
-
     static Object* only(const std::string& typeName) {
         Object* found = nullptr;
         const ObjectList objects = WorldManager::getInstance().copyObjects();

@@ -4,6 +4,7 @@
 
 #include "support/GraphicsDrivers.h"
 
+#include <lumivex/core/GameManager.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/InputManager.h>
 
@@ -153,6 +154,19 @@ bool WindowTest::pollInputUntil(const std::function<bool()>& done, std::chrono::
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+int WindowTest::passesUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int count = 0;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return -1;
+        }
+        GameManager::getInstance().runPasses(1);
+        ++count;
+    }
+    return count;
 }
 
 PixelRect backgroundCellOf(float cellX, float cellY) {

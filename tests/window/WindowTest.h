@@ -41,6 +41,11 @@ protected:
     // Polls the window's input until `done` answers true or `timeout` ends.
     static bool pollInputUntil(const std::function<bool()>& done,
                                std::chrono::milliseconds timeout = std::chrono::seconds(3));
+    // Runs loop passes, each polling the window's input, until `done` holds
+    // or 30 s are up. How many passes ran, or -1 on the time-out. Drawing
+    // through the software renderer on a busy machine can take a good part
+    // of a second per pass.
+    static int passesUntil(const std::function<bool()>& done);
 
 private:
     bool engineSetUp = false;
