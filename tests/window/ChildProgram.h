@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
 private:
     pid_t pid = -1;
 };
+
+// The whole of a file, or "" when it cannot be read.
+std::string contentsOf(const std::filesystem::path& file);
+
+// The exit status of a shell command, or -1 when it did not exit.
+int exitStatusOf(const std::string& command);
 
 // The first line a command prints, or "" when it fails.
 std::string firstLineOf(const std::string& command);

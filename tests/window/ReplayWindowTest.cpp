@@ -22,16 +22,6 @@ namespace fs = std::filesystem;
 
 const std::string TUMBRA = std::string(LX_RUNTIME_DIR) + "/tumbra";
 
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int exitStatusOf(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class ReplayWindowTest : public WindowTest {
 protected:
     void SetUp() override {
