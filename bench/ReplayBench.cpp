@@ -65,7 +65,7 @@ std::vector<Replay> recordBotGames(FrameRecorder& recorder, int games) {
 long checkReplay(FrameRecorder& recorder, const Replay& replay) {
     EngineReset::freshHeadlessEngine(recorder);
     startTumbra(StartFor::CHECKING);
-    ReplayPlayer player(replay, true);
+    ReplayPlayer player(replay, ReplayPlayer::Purpose::CHECKING);
     InputManager::getInstance().setInputSource(&player);
     GameManager& game = GameManager::getInstance();
     game.setPaced(false);

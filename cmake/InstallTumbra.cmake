@@ -4,7 +4,7 @@
 #
 # Layout under the prefix (GNUInstallDirs):
 #   ${CMAKE_INSTALL_BINDIR}/tumbra        (a packager may point it at games)
-#   share/tumbra/                          font, sprites/, sounds/
+#   share/tumbra/                          font, sprites/, sounds/, replays/
 #   share/applications/, share/icons/hicolor/, share/metainfo/, share/man/man6/
 #   share/doc/tumbra/                      copyright and changelog
 # The game finds share/tumbra relative to its own binary, so the tree can move.
@@ -25,6 +25,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/sprites/ DESTINATION ${TUMBRA_DATA_DESTI
         COMPONENT tumbra FILES_MATCHING PATTERN "*.txt" PATTERN "CMakeLists.txt" EXCLUDE)
 install(DIRECTORY ${LX_RUNTIME_DIR}/sounds/ DESTINATION ${TUMBRA_DATA_DESTINATION}/sounds
         COMPONENT tumbra FILES_MATCHING PATTERN "*.wav")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/replays/ DESTINATION ${TUMBRA_DATA_DESTINATION}/replays
+        COMPONENT tumbra FILES_MATCHING PATTERN "*.tumbra-replay")
 
 # The icon, drawn by tumbra-icongen: scalable and three pixel sizes.
 set(TUMBRA_ICON_DIR ${TUMBRA_GENERATED_DIR}/icons)

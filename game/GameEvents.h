@@ -93,15 +93,25 @@ private:
     int level;
 };
 
+// Whose game starts: the player's (or a recorded one watched again), or a
+// demo the title menu shows while no key is pressed, which is played without
+// its sounds and music and counted nowhere.
+enum class GameKind { PLAYED, DEMO };
+
 // A game starts at the level chosen on the menu.
 class EventStart : public lx::Event {
 public:
     static constexpr const char* TYPE = START_EVENT;
-    explicit EventStart(int startLevel) : level(startLevel) { setType(START_EVENT); }
+    explicit EventStart(int startLevel, GameKind gameKind = GameKind::PLAYED)
+        : level(startLevel), kind(gameKind) {
+        setType(START_EVENT);
+    }
     int getLevel() const { return level; }
+    bool isDemo() const { return kind == GameKind::DEMO; }
 
 private:
     int level;
+    GameKind kind;
 };
 
 // The game is lost: by a top-out, or by Escape during a game.

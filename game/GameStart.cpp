@@ -30,10 +30,10 @@ std::uint32_t takeGameSeed() {
     return seed;
 }
 
-void beginGame(int startLevel, std::uint32_t seed) {
+void beginGame(int startLevel, std::uint32_t seed, GameKind kind) {
     std::srand(seed);
     auto* piece = new Tetronimo;
     piece->setGrid(new Grid);
-    const EventStart start(startLevel);
+    const EventStart start(startLevel, kind);
     lx::WorldManager::getInstance().sendEvent(&start);
 }

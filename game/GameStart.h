@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameEvents.h"
+
 #include <cstdint>
 
 // How a game starts, whoever starts it: the menu for a player, a replay for a
@@ -16,4 +18,4 @@ std::uint32_t takeGameSeed();
 // Seeds the piece randomizer with `seed`, then creates the falling piece (with
 // its panels) and the well and announces the start at `startLevel`. The
 // music is the caller's.
-void beginGame(int startLevel, std::uint32_t seed);
+void beginGame(int startLevel, std::uint32_t seed, GameKind kind = GameKind::PLAYED);

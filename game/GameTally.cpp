@@ -56,5 +56,12 @@ int GameTally::eventHandler(const lx::Event* event) {
         onEnd(numbers);
         return 0;
     }
+    // A game dismissed without being lost (a demo stopped by a key) has no
+    // end to tell, and whoever followed it may be gone.
+    if (event->as<EventEnd>() != nullptr) {
+        ended = true;
+        lx::WorldManager::getInstance().scheduleDeletion(this);
+        return 0;
+    }
     return 0;
 }

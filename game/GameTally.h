@@ -8,7 +8,8 @@
 
 // Follows one game from its start to its end ("lose": a top-out, or Escape)
 // and tells how it ended: the score, lines and level it ended with. Made as
-// the game starts; it goes with the game.
+// the game starts; it goes with the game, and says nothing when the game is
+// dismissed ("end") before it is lost.
 class GameTally : public lx::Object {
 public:
     // Called once, at the end, with the numbers (passes left at 1: the

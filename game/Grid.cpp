@@ -28,6 +28,21 @@ void playSound(const char* label) {
     }
 }
 
+// The sound of a placement that completed `rowsCleared` rows; one of three
+// at random for none.
+const char* placementSound(int rowsCleared) {
+    switch (rowsCleared) {
+        case 0: {
+            static constexpr const char* PLACE_SOUNDS[] = {"place_1", "place_2", "place_3"};
+            return PLACE_SOUNDS[std::rand() % 3];
+        }
+        case 1: return "line_clear_1";
+        case 2:
+        case 3: return "line_clear_2";
+        default: return "line_clear_4";
+    }
+}
+
 // A tile of the placed piece and the cell it stands in.
 struct PlacedTile {
     const Tile* tile;
@@ -84,6 +99,10 @@ int Grid::eventHandler(const lx::Event* event) {
     if (const auto* placed = event->as<EventTetronimoPlaced>()) {
         tetronimoPlaced(*placed);
         return 1;
+    }
+    if (const auto* start = event->as<EventStart>()) {
+        heard = !start->isDemo();
+        return 0;
     }
     if (event->as<EventEnd>() != nullptr) {
         lx::WorldManager::getInstance().scheduleDeletion(this);
@@ -212,6 +231,9 @@ void Grid::announceTopOut() const {
     lx::WorldManager::getInstance().sendEvent(&lose);
     lx::LogManager::getInstance().writeLog(
         "Grid::tetronimoPlaced(): Game Over! Tile reached the top of the grid.");
+    if (!heard) {
+        return;
+    }
     lx::ResourceManager& resources = lx::ResourceManager::getInstance();
     if (lx::Music* main = resources.getMusic("tumbra_music_main")) {
         main->stop();
@@ -222,16 +244,11 @@ void Grid::announceTopOut() const {
 }
 
 void Grid::playPlacementSound(int rowsCleared) const {
-    switch (rowsCleared) {
-        case 0: {
-            static constexpr const char* PLACE_SOUNDS[] = {"place_1", "place_2", "place_3"};
-            playSound(PLACE_SOUNDS[std::rand() % 3]);
-            break;
-        }
-        case 1: playSound("line_clear_1"); break;
-        case 2:
-        case 3: playSound("line_clear_2"); break;
-        default: playSound("line_clear_4"); break;
+    // Drawn even when nothing is heard: the pieces come from the same
+    // sequence, and a demo deals them as the game it shows did.
+    const char* label = placementSound(rowsCleared);
+    if (heard) {
+        playSound(label);
     }
 }
 

@@ -66,4 +66,6 @@ private:
     void playPlacementSound(int rowsCleared) const;
 
     std::array<int, GRID_ROWS * GRID_COLUMNS> cells{};
+    // A demo's well is silent: the title music goes on under it.
+    bool heard = true;
 };

@@ -47,8 +47,9 @@ InfoBox::InfoBox() {
 }
 
 int InfoBox::eventHandler(const lx::Event* event) {
-    if (event->as<EventStart>() != nullptr) {
-        visible = true;
+    if (const auto* start = event->as<EventStart>()) {
+        // A demo plays behind the menu's lines, which this box would crowd.
+        visible = !start->isDemo();
         rankText.clear();
         return 1;
     }

@@ -1,20 +1,26 @@
 #include "MainMenu.h"
 
+#include "Demo.h"
 #include "GameEvents.h"
 #include "Grid.h"
 #include "KeyHold.h"
 #include "PanelDrawing.h"
 #include "Recording.h"
+#include "ReplayStore.h"
 #include "ScoreStore.h"
 #include "Tetronimo.h"
 #include "TitleBanner.h"
 
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/Key.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -38,6 +44,9 @@ constexpr const char* SCORES_HEADINGS = "Rank      Score   Lines  Level  Date   
 constexpr const char* NO_SCORES = "No scores yet";
 constexpr const char* SCORES_HINT = "Press any key";
 
+// How long the menu waits without a key before it shows a demo.
+constexpr int MILLISECONDS_BEFORE_DEMO = 30000;
+
 // One row of the table, under its headings.
 std::string scoreRow(int rank, const ScoreEntry& entry) {
     char row[64];
@@ -56,7 +65,8 @@ MainMenu::MainMenu(int highScoreToShow, const ScoreStore* scoreStore) : scores(s
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
     setPosition(lx::Vector(static_cast<float>(display.getHorizontalChars()) * 0.5f,
                            static_cast<float>(display.getVerticalChars())));
-    setAltitude(3);
+    // In front of a demo's well and panels.
+    setAltitude(lx::MAX_ALTITUDE);
     titleTumbra = new TitleTumbra;
     titleLX = new TitleLX;
     startLevel = 1;
@@ -66,11 +76,27 @@ MainMenu::MainMenu(int highScoreToShow, const ScoreStore* scoreStore) : scores(s
     }
 }
 
+MainMenu::~MainMenu() = default;
+
+int MainMenu::passesBeforeDemo() {
+    const int frameTime = std::max(1, lx::GameManager::getInstance().getFrameTime());
+    return (MILLISECONDS_BEFORE_DEMO + frameTime - 1) / frameTime;
+}
+
 int MainMenu::eventHandler(const lx::Event* event) {
+    if (event->as<lx::EventStep>() != nullptr) {
+        step();
+        return 0;
+    }
     const auto* key = event->as<lx::EventKeyboard>();
     if (key == nullptr) {
         return 0;
     }
+    // During a demo the keys the objects hear are the recorded game's.
+    if (demo) {
+        return 1;
+    }
+    passesWithoutKey = 0;
     if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !isListening()) {
         return 1;
     }
@@ -108,8 +134,48 @@ void MainMenu::startGame() {
 
 void MainMenu::showScores(bool show) {
     showingScores = show;
-    titleTumbra->setHidden(show);
-    titleLX->setHidden(show);
+    showBanners(!show);
+}
+
+void MainMenu::showBanners(bool show) {
+    titleTumbra->setHidden(!show);
+    titleLX->setHidden(!show);
+}
+
+void MainMenu::step() {
+    if (demo) {
+        if (demo->isOver()) {
+            endDemo();
+        }
+        return;
+    }
+    // The player asked for the score table: it stays until a key.
+    if (gameStarted || showingScores || !isListening() || !demoAvailable) {
+        passesWithoutKey = 0;
+        return;
+    }
+    if (++passesWithoutKey >= passesBeforeDemo()) {
+        startDemo();
+    }
+}
+
+void MainMenu::startDemo() {
+    passesWithoutKey = 0;
+    std::optional<Replay> replay = findDemoReplay(scores, ReplayStore::defaultFolder());
+    if (!replay) {
+        demoAvailable = false;
+        lx::LogManager::getInstance().writeLog("MainMenu::startDemo(): No replay to show as a demo");
+        return;
+    }
+    showBanners(false);
+    demo = std::make_unique<Demo>(std::move(*replay));
+}
+
+void MainMenu::endDemo() {
+    demo->stop();
+    demo.reset();
+    showBanners(true);
+    passesWithoutKey = 0;
 }
 
 void MainMenu::drawScores() const {
@@ -138,6 +204,9 @@ int MainMenu::draw() {
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
     const float centre = static_cast<float>(display.getHorizontalChars()) * 0.5f;
     const auto rows = static_cast<float>(display.getVerticalChars());
+    if (demo) {
+        drawText(lx::Vector(centre, rows - 1), DEMO_TEXT, lx::ALIGN_CENTER, lx::WHITE);
+    }
     drawText(lx::Vector(centre, rows - 8), "Press ENTER to start | Press ESCAPE to exit", lx::ALIGN_CENTER,
              lx::GRAY);
     drawText(lx::Vector(centre, rows - 6),

@@ -2,6 +2,9 @@
 
 #include <lumivex/world/Object.h>
 
+#include <memory>
+
+class Demo;
 class ScoreStore;
 class TitleLX;
 class TitleTumbra;
@@ -10,7 +13,9 @@ class TitleTumbra;
 // starting level chosen with the digit keys and the best score of the run.
 // Enter starts a game and removes the menu; H shows the best-ten table in
 // place of the banners until the next key (Escape, seen by the score panel,
-// closes it too, without quitting).
+// closes it too, without quitting). After 30 seconds without a key, a demo
+// plays in place of the banners, behind the menu's lines, until a key ends
+// it or its game has ended; the menu is then as it was.
 class MainMenu : public lx::Object {
 public:
     // A menu made as a game ends hears the keys of that pass at the next
@@ -33,11 +38,23 @@ public:
     void showScores(bool show);
     TitleTumbra* getTitleTumbra() const { return titleTumbra; }
     TitleLX* getTitleLX() const { return titleLX; }
+    // The demo playing, or null.
+    Demo* getDemo() const { return demo.get(); }
+
+    // The passes without a key after which a demo starts.
+    static int passesBeforeDemo();
+    static constexpr const char* DEMO_TEXT = "DEMO";
 
 protected:
-    ~MainMenu() override = default;
+    ~MainMenu() override;
 
 private:
+    void step();
+    void startDemo();
+    void endDemo();
+    void showBanners(bool show);
+    void drawScores() const;
+
     TitleLX* titleLX = nullptr;
     TitleTumbra* titleTumbra = nullptr;
     int startLevel = 1;
@@ -47,5 +64,8 @@ private:
     bool gameStarted = false;
     const ScoreStore* scores = nullptr;
     bool showingScores = false;
-    void drawScores() const;
+    std::unique_ptr<Demo> demo;
+    int passesWithoutKey = 0;
+    // False once no replay could be found to show.
+    bool demoAvailable = true;
 };

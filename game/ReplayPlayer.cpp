@@ -29,8 +29,8 @@ lx::InputEvent inputEventOf(const ReplayEvent& event) {
 
 } // namespace
 
-ReplayPlayer::ReplayPlayer(Replay recorded, bool stopWhenEnded)
-    : replay(std::move(recorded)), stopAtEnd(stopWhenEnded) {}
+ReplayPlayer::ReplayPlayer(Replay recorded, Purpose playedFor)
+    : replay(std::move(recorded)), purpose(playedFor) {}
 
 void ReplayPlayer::passStarts() {
     eventIndex = 0;
@@ -60,7 +60,7 @@ void ReplayPlayer::passStarts() {
         ++passIndex;
     }
     passHasEvents = passIndex < replay.passes.size() && replay.passes[passIndex].pass == pass;
-    if (stopAtEnd && !passHasEvents && isPieceWaiting()) {
+    if (purpose == Purpose::CHECKING && !passHasEvents && isPieceWaiting()) {
         // Nothing moves in a paused game until its next key: a check goes
         // straight to the pass before it (or to the recorded end), so that a
         // file claiming years of paused passes is not played through them.
@@ -92,7 +92,7 @@ void ReplayPlayer::startGame() {
     settings.arrMs = replay.arrMs;
     settings.ghost = replay.ghost;
     useSettings(settings);
-    beginGame(replay.startLevel, replay.seed);
+    beginGame(replay.startLevel, replay.seed, purpose == Purpose::DEMO ? GameKind::DEMO : GameKind::PLAYED);
     tally = new GameTally(replay.startLevel, [this](const ReplayEnd& numbers) { gameLost(numbers); });
 }
 
@@ -147,14 +147,16 @@ void ReplayPlayer::finish(ReplayEnd end, std::string whyDifferent) {
                                            endText(played).c_str(), difference.empty() ? "" : "; ",
                                            difference.c_str());
     lx::GameManager& game = lx::GameManager::getInstance();
-    game.setWorldStill(true);
-    if (stopAtEnd) {
+    if (purpose == Purpose::CHECKING) {
+        game.setWorldStill(true);
         game.setGameOver();
+    } else if (purpose == Purpose::WATCHING) {
+        game.setWorldStill(true);
     }
 }
 
 void ReplayPlayer::windowInput(const lx::InputEvent& event) {
-    if (event.kind != lx::InputEvent::Kind::KEY_PRESSED) {
+    if (purpose != Purpose::WATCHING || event.kind != lx::InputEvent::Kind::KEY_PRESSED) {
         return;
     }
     if (event.key == lx::ESCAPE || (hasEnded() && event.key == lx::ENTER)) {

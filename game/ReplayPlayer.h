@@ -13,16 +13,21 @@ class GameTally;
 // Plays a recorded game again as the input of the loop: the game starts in
 // the first pass with the recorded seed and start level, and every pass gets
 // the recorded events of its number. When the game ends, or the recording
-// does, the world is held still and the end is compared with the recorded
-// one. Keys of the window never reach the game: Escape stops the replay, and
-// Enter closes it once it has ended.
+// does, its end is compared with the recorded one. Keys of the window never
+// reach the game: watched, Escape stops the replay, and Enter closes it once
+// it has ended.
 class ReplayPlayer : public lx::InputSource {
 public:
     enum class Outcome { PLAYING, MATCHED, DIFFERED };
 
-    // `stopAtEnd`: end the loop as soon as the end is known (checking without a
-    // window), instead of holding the last picture until a key.
-    ReplayPlayer(Replay recorded, bool stopAtEnd);
+    // What the game is played again for, which decides what happens at its
+    // end: a check without a window ends the loop as soon as the end is
+    // known; watching holds the world still on the last picture until a key;
+    // a demo on the title menu is silent, counted nowhere, and leaves its end
+    // in view for whoever shows it.
+    enum class Purpose { CHECKING, WATCHING, DEMO };
+
+    ReplayPlayer(Replay recorded, Purpose purpose);
 
     void passStarts() override;
     std::optional<lx::InputEvent> nextInput() override;
@@ -48,7 +53,7 @@ private:
     static bool isPieceWaiting();
 
     Replay replay;
-    bool stopAtEnd;
+    Purpose purpose;
     Outcome outcome = Outcome::PLAYING;
     ReplayEnd played;
     std::string difference;

@@ -100,7 +100,8 @@ int runReplay(const std::string& file, bool verifying, std::FILE* out, std::FILE
         std::fprintf(err, "tumbra: %s: %s\n", shownName(file).c_str(), reading.problem.describe().c_str());
         return EXIT_USAGE;
     }
-    ReplayPlayer player(std::move(*reading.replay), verifying);
+    ReplayPlayer player(std::move(*reading.replay),
+                        verifying ? ReplayPlayer::Purpose::CHECKING : ReplayPlayer::Purpose::WATCHING);
 
     if (verifying) {
         // Nothing is heard: the audio library's silent device keeps a

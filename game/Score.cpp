@@ -79,8 +79,16 @@ int Score::eventHandler(const lx::Event* event) {
         return 1;
     }
     if (const auto* startEvent = event->as<EventStart>()) {
-        start(startEvent->getLevel());
+        start(startEvent->getLevel(), startEvent->isDemo());
         return 1;
+    }
+    if (event->as<EventEnd>() != nullptr) {
+        // A player's game has been put away already; a demo is put away here.
+        active = false;
+        demo = false;
+        score = 0;
+        lines = 0;
+        return 0;
     }
     if (event->as<lx::EventStep>() != nullptr) {
         // The world update has removed what the ended game left.
@@ -98,6 +106,10 @@ int Score::eventHandler(const lx::Event* event) {
         return 0;
     }
     if (const auto* key = event->as<lx::EventKeyboard>()) {
+        if (demo) {
+            // A demo's keys were another game's: they leave and mute nothing.
+            return 1;
+        }
         if (KeyHold::isHolding()) {
             KeyHold::keep(*key);
         } else if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
@@ -117,7 +129,7 @@ void Score::addPlacement(const EventScore& placement) {
     const float amount = factor * static_cast<float>(placement.getPoints());
     if (amount > 0.0f) {
         score += static_cast<int>(amount);
-        if (score > highScore) {
+        if (score > highScore && !demo) {
             highScore = score;
         }
     }
@@ -133,7 +145,8 @@ void Score::raiseLevelAtThresholds() {
     }
 }
 
-void Score::start(int chosenLevel) {
+void Score::start(int chosenLevel, bool isDemo) {
+    demo = isDemo;
     setLevel(chosenLevel);
     score = 0;
     lines = 0;
@@ -144,7 +157,7 @@ void Score::start(int chosenLevel) {
 }
 
 void Score::recordGame() {
-    if (recorded || scores == nullptr) {
+    if (recorded || scores == nullptr || demo) {
         return;
     }
     recorded = true;

@@ -16,7 +16,8 @@ inline constexpr int SCORE_CAP = 1874919423;
 // here: Escape during a game goes back to the menu and on the menu quits; the
 // mute key silences or restores all sound and music, in and out of games.
 // With a score store, each game is entered in the best-ten table as it ends
-// (by a top-out or by Escape), and the high score is the table's best.
+// (by a top-out or by Escape), and the high score is the table's best. A
+// demo shows its numbers here and is entered nowhere.
 class Score : public lx::Object {
 public:
     // `scores`, when given, outlives the object.
@@ -41,7 +42,7 @@ protected:
 private:
     void addPlacement(const EventScore& placement);
     void raiseLevelAtThresholds();
-    void start(int chosenLevel);
+    void start(int chosenLevel, bool isDemo);
     void escape();
     // Escape on the menu first closes the score table the menu shows.
     bool closeScoreTable();
@@ -62,4 +63,7 @@ private:
     // The game's length in passes of the loop, until it ends.
     int passesPlayed = 0;
     bool recorded = false;
+    // A demo's game is shown with its numbers but counted nowhere: it enters
+    // no table and raises no high score.
+    bool demo = false;
 };

@@ -110,6 +110,10 @@ int Tetronimo::eventHandler(const lx::Event* event) {
         }
         return 1;
     }
+    if (const auto* start = event->as<EventStart>()) {
+        heard = !start->isDemo();
+        return 0;
+    }
     if (const auto* levelEvent = event->as<EventLevel>()) {
         level = levelEvent->getLevel();
         log().writeLog("Tetronimo::eventHandler(): Level changed to %d", level);
@@ -219,7 +223,7 @@ void Tetronimo::pause() {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     cover = new PauseCover(key.empty() ? "PAUSE" : key);
-    if (lx::Music* music = gameMusic()) {
+    if (lx::Music* music = heardMusic()) {
         music->stop();
     }
     log().writeLog("Tetronimo::pause(): Game paused");
@@ -232,7 +236,7 @@ void Tetronimo::resume() {
     paused = false;
     lx::WorldManager::getInstance().scheduleDeletion(cover);
     cover = nullptr;
-    if (lx::Music* music = gameMusic()) {
+    if (lx::Music* music = heardMusic()) {
         music->play(true);
     }
     log().writeLog("Tetronimo::resume(): Game resumed");
@@ -461,7 +465,12 @@ void Tetronimo::toggleGhost() {
     log().writeLog("Tetronimo::kbd(): Toggled ghost piece %s", ghostOn ? "on" : "off");
 }
 
+lx::Music* Tetronimo::heardMusic() const { return heard ? gameMusic() : nullptr; }
+
 void Tetronimo::playSound(const char* label) const {
+    if (!heard) {
+        return;
+    }
     if (lx::Sound* sound = lx::ResourceManager::getInstance().getSound(label)) {
         sound->play(false);
     }

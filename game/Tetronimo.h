@@ -16,7 +16,8 @@ class Tile;
 
 namespace lx {
 class EventKeyboard;
-}
+class Music;
+} // namespace lx
 
 inline constexpr int GRAVITY_BASE = 20;
 inline constexpr int SOFT_DROP_SPEED = 10;
@@ -130,6 +131,8 @@ private:
     void dropGhost();
     void removeGhost();
     void playSound(const char* label) const;
+    // The game music, or null in a demo.
+    lx::Music* heardMusic() const;
 
     std::array<Tile*, 4> tiles{};
     std::array<Tile*, 4> ghostTiles{};
@@ -151,4 +154,6 @@ private:
     bool softDropOn = false;
     bool paused = false;
     PauseCover* cover = nullptr;
+    // A demo's piece plays silently: the title music goes on under it.
+    bool heard = true;
 };

@@ -237,7 +237,7 @@ protected:
     ReplayPlayer::Outcome playBack(const Replay& replay, std::string& well) {
         EngineReset::freshHeadlessEngine(recorder);
         EXPECT_TRUE(startTumbra(StartFor::CHECKING));
-        ReplayPlayer player(replay, true);
+        ReplayPlayer player(replay, ReplayPlayer::Purpose::CHECKING);
         InputManager::getInstance().setInputSource(&player);
         GameManager& game = GameManager::getInstance();
         while (!game.isGameOver() && game.getStepCount() <= replay.end.passes + 1) {
@@ -515,7 +515,7 @@ TEST_F(ReplayTest, WatchingSaysItIsAReplayAndHoldsTheLastPictureUntilEnterOrEsca
     ASSERT_FALSE(HasFatalFailure());
     EngineReset::freshHeadlessEngine(recorder);
     ASSERT_TRUE(startTumbra(StartFor::WATCHING));
-    ReplayPlayer player(game, false);
+    ReplayPlayer player(game, ReplayPlayer::Purpose::WATCHING);
     InputManager::getInstance().setInputSource(&player);
     new ReplayBanner(player);
     GameManager& gameManager = GameManager::getInstance();
@@ -642,7 +642,8 @@ TEST_F(ReplayTest, RecordRegressionGames) {
 }
 
 // Not a check either: with LX_RECORD_REPLAYS set, plays one game with the
-// stacker (clears of four rows, holds, a pause) into that folder.
+// stacker (clears of four rows, holds, a pause unless LX_STACKER_NO_PAUSE is
+// set) into that folder. The game's shipped demo is made this way.
 TEST_F(ReplayTest, RecordStackedGame) {
     const char* target = std::getenv("LX_RECORD_REPLAYS");
     if (target == nullptr) {
@@ -667,7 +668,7 @@ TEST_F(ReplayTest, RecordStackedGame) {
         if (game.piece == nullptr || game.piece->hasLost()) {
             break;
         }
-        if (pass == 100) {
+        if (pass == 100 && std::getenv("LX_STACKER_NO_PAUSE") == nullptr) {
             tap(P);
             passes(40);
             tap(P);
@@ -698,7 +699,8 @@ TEST_F(ReplayTest, RecordStackedGame) {
     passes(2);
     stopTumbra();
     for (const auto& [name, replay] : savedReplays()) {
-        std::cout << name << ": " << replay.end.lines << " lines, clears of";
+        std::cout << name << ": " << replay.end.passes << " passes, " << replay.end.lines
+                  << " lines, clears of";
         for (const auto& [rows, count] : clears) {
             std::cout << " " << rows << " rows x" << count;
         }

@@ -47,6 +47,9 @@ done
 for notes in "$HERE"/../../sounds/*.notes; do
     expected="$expected"$'\n'"share/tumbra/sounds/$(basename "$notes" .notes).wav"
 done
+for replay in "$HERE"/../../replays/*.tumbra-replay; do
+    expected="$expected"$'\n'"share/tumbra/replays/$(basename "$replay")"
+done
 installed="$(cd "$PREFIX" && find . -type f -o -type l | sed 's#^\./##' | LC_ALL=C sort)"
 expected="$(echo "$expected" | LC_ALL=C sort)"
 if [ "$installed" != "$expected" ]; then
