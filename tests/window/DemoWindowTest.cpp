@@ -53,13 +53,14 @@ protected:
     }
     static bool demoShowing() { return menu() != nullptr && menu()->getDemo() != nullptr; }
 
-    // The painted pixels of the "DEMO" line's cells, as the screen shows them.
+    // The painted pixels of the "DEMO" line's cells on the bottom row, as the
+    // screen shows them.
     static int inkOfTheDemoLine() {
-        const PixelRect first = backgroundCellOf(40, 31);
-        const PixelRect last = backgroundCellOf(43, 31);
-        return inkIn(inside(frameOnScreen(), {first.left, first.top, last.right, last.bottom}),
-                     sf::Color::White)
-            .pixels;
+        const DisplayManager& display = DisplayManager::getInstance();
+        const float width = display.charWidth();
+        const float height = display.charHeight();
+        const PixelRect cells{40 * width, 31 * height, 44 * width, 32 * height};
+        return inkIn(inside(frameOnScreen(), cells), sf::Color::White).pixels;
     }
 
     bool typeKey(const std::string& name) const {
