@@ -5,14 +5,12 @@
 #include "window/WindowTest.h"
 
 #include <lumivex/core/GameManager.h>
-#include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/InputManager.h>
 #include <lumivex/world/WorldManager.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -32,13 +30,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        for (const char* folder : {"sprites", "sounds"}) {
-            std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder,
-                                                      workDir / folder);
-        }
         setenv("XDG_CONFIG_HOME", (workDir / "config").c_str(), 1);
-        ASSERT_TRUE(startTumbra());
-        ASSERT_TRUE(DisplayManager::getInstance().hasWindow());
+        startProgramInWindow();
         std::srand(7);
     }
 

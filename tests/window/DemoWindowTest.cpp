@@ -12,7 +12,6 @@
 #include <lumivex/world/ObjectList.h>
 #include <lumivex/world/WorldManager.h>
 
-#include <filesystem>
 
 namespace lx::test {
 namespace {
@@ -24,14 +23,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        for (const char* folder : {"sprites", "sounds"}) {
-            std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder,
-                                                      workDir / folder);
-        }
-        std::filesystem::create_directory_symlink(std::filesystem::path(LX_SOURCE_DIR) / "replays",
-                                                  workDir / "replays");
-        ASSERT_TRUE(startTumbra());
-        ASSERT_TRUE(DisplayManager::getInstance().hasWindow());
+        startProgramInWindow();
     }
 
     static int countOf(const std::string& typeName) {

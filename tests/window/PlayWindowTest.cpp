@@ -5,12 +5,10 @@
 #include "window/WindowTest.h"
 
 #include <lumivex/core/GameManager.h>
-#include <lumivex/display/DisplayManager.h>
 #include <lumivex/world/WorldManager.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -26,12 +24,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        for (const char* folder : {"sprites", "sounds"}) {
-            std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder,
-                                                      workDir / folder);
-        }
-        ASSERT_TRUE(startTumbra());
-        ASSERT_TRUE(DisplayManager::getInstance().hasWindow());
+        startProgramInWindow();
         std::srand(7);
     }
 

@@ -1,5 +1,7 @@
 #include "window/WindowTest.h"
 
+#include "Program.h"
+
 #include "display/WindowAccess.h"
 
 #include "support/GraphicsDrivers.h"
@@ -83,6 +85,15 @@ void WindowTest::TearDown() {
         EngineTest::TearDown();
     }
     releaseServer();
+}
+
+void WindowTest::startProgramInWindow() {
+    for (const char* folder : {"sprites", "sounds", "replays"}) {
+        std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder,
+                                                  workDir / folder);
+    }
+    ASSERT_TRUE(startTumbra());
+    ASSERT_TRUE(DisplayManager::getInstance().hasWindow());
 }
 
 void WindowTest::openWindow() {

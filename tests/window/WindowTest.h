@@ -23,6 +23,9 @@ protected:
 
     // Opens the log and the window; fails the test when no window opens.
     void openWindow();
+    // Starts the whole program in the window as its entry does, with the
+    // game's data linked from the run-time folder into the test's folder.
+    void startProgramInWindow();
 
     // The X id of the display manager's window.
     static unsigned long windowId();
