@@ -1,9 +1,7 @@
 // The title menu's demo in the real window: it starts after the menu's wait,
 // shows its line, and a key typed into the window ends it and does nothing
 // else.
-#include "Demo.h"
 #include "MainMenu.h"
-#include "Program.h"
 #include "TitleBanner.h"
 #include "window/WindowTest.h"
 
