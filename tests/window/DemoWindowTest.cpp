@@ -10,7 +10,6 @@
 #include <lumivex/world/ObjectList.h>
 #include <lumivex/world/WorldManager.h>
 
-
 namespace lx::test {
 namespace {
 
