@@ -77,17 +77,6 @@ std::int64_t numberIn(std::string_view field, std::int64_t low, std::int64_t hig
     return value >= low && value <= high ? value : -1;
 }
 
-bool digitsIn(std::string_view text, std::size_t at, std::size_t count, int low, int high) {
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return value >= low && value <= high;
-}
-
 std::vector<std::string_view> splitTabs(std::string_view line) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
@@ -105,21 +94,22 @@ std::vector<std::string_view> splitTabs(std::string_view line) {
 
 struct NumberField {
     const char* name;
+    // Its place among the tab-separated fields.
+    std::size_t place;
     int ScoreEntry::*member;
     std::int64_t low;
     std::int64_t high;
 };
 
-// The four numbers of a line, by their place in it (ended is the fifth field).
-constexpr std::array<NumberField, 5> NUMBER_FIELDS{{
-    {"score", &ScoreEntry::score, 1, INT_MAX},
-    {"lines", &ScoreEntry::lines, 0, INT_MAX},
-    {"level", &ScoreEntry::level, LOWEST_LEVEL, HIGHEST_LEVEL},
-    {"start_level", &ScoreEntry::startLevel, LOWEST_LEVEL, HIGHEST_LEVEL},
-    {"seconds", &ScoreEntry::seconds, 0, INT_MAX},
-}};
-constexpr std::array<std::size_t, 5> NUMBER_FIELD_PLACES{0, 1, 2, 3, 5};
+// The five numbers of a line (ended is the fifth field).
 constexpr std::size_t ENDED_PLACE = 4;
+constexpr std::array<NumberField, 5> NUMBER_FIELDS{{
+    {"score", 0, &ScoreEntry::score, 1, INT_MAX},
+    {"lines", 1, &ScoreEntry::lines, 0, INT_MAX},
+    {"level", 2, &ScoreEntry::level, LOWEST_LEVEL, HIGHEST_LEVEL},
+    {"start_level", 3, &ScoreEntry::startLevel, LOWEST_LEVEL, HIGHEST_LEVEL},
+    {"seconds", 5, &ScoreEntry::seconds, 0, INT_MAX},
+}};
 
 std::string lineProblem(std::size_t lineNumber, const std::string& what) {
     return "line " + std::to_string(lineNumber) + ": " + what;
@@ -133,9 +123,8 @@ std::string readEntry(std::string_view line, std::size_t lineNumber, ScoreEntry&
                                            ? "more than 6 tab-separated fields"
                                            : std::to_string(fields.size()) + " tab-separated fields, not 6");
     }
-    for (std::size_t i = 0; i < NUMBER_FIELDS.size(); ++i) {
-        const NumberField& field = NUMBER_FIELDS[i];
-        const std::int64_t value = numberIn(fields[NUMBER_FIELD_PLACES[i]], field.low, field.high);
+    for (const NumberField& field : NUMBER_FIELDS) {
+        const std::int64_t value = numberIn(fields[field.place], field.low, field.high);
         if (value < 0) {
             return lineProblem(lineNumber, std::string(field.name) + " is not a whole number from " +
                                                std::to_string(field.low) + " to " +
@@ -176,8 +165,11 @@ bool isUtcTime(std::string_view text) {
             return false;
         }
     }
-    return digitsIn(text, 0, 4, 0, 9999) && digitsIn(text, 5, 2, 1, 12) && digitsIn(text, 8, 2, 1, 31) &&
-           digitsIn(text, 11, 2, 0, 23) && digitsIn(text, 14, 2, 0, 59) && digitsIn(text, 17, 2, 0, 60);
+    const auto within = [text](std::size_t at, std::size_t count, int low, int high) {
+        return numberIn(text.substr(at, count), low, high) >= 0;
+    };
+    return within(0, 4, 0, 9999) && within(5, 2, 1, 12) && within(8, 2, 1, 31) && within(11, 2, 0, 23) &&
+           within(14, 2, 0, 59) && within(17, 2, 0, 60);
 }
 
 ParsedScoreTable parseScoreTable(std::string_view text) {

@@ -1,46 +1,34 @@
 #include "Settings.h"
 
+#include "PlayerFiles.h"
+#include "QuotedText.h"
+
 #include <lumivex/input/KeyNames.h>
 
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace {
 
 constexpr const char* PREFIX = "tumbra: settings.conf";
 constexpr int MAX_MS = 1000;
 constexpr int MAX_VOLUME = 100;
+// Far more than every setting with a comment each.
+constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 
-struct ActionName {
-    const char* name;
-    Action action;
+// The settings file's name of each action, in the order of Action.
+constexpr std::array<const char*, ACTION_COUNT> ACTION_NAMES{
+    "left", "right", "soft_drop", "hard_drop", "rotate_cw", "rotate_ccw", "hold", "ghost", "pause", "mute",
 };
 
-constexpr std::array<ActionName, ACTION_COUNT> ACTION_NAMES{{
-    {"left", Action::MOVE_LEFT},
-    {"right", Action::MOVE_RIGHT},
-    {"soft_drop", Action::SOFT_DROP},
-    {"hard_drop", Action::HARD_DROP},
-    {"rotate_cw", Action::ROTATE_CW},
-    {"rotate_ccw", Action::ROTATE_CCW},
-    {"hold", Action::HOLD},
-    {"ghost", Action::GHOST},
-    {"pause", Action::PAUSE},
-    {"mute", Action::MUTE},
-}};
-
-const char* nameOf(Action action) { return ACTION_NAMES[static_cast<std::size_t>(action)].name; }
+const char* nameOf(Action action) { return ACTION_NAMES[static_cast<std::size_t>(action)]; }
 
 std::optional<Action> actionNamed(std::string_view name) {
-    for (const ActionName& entry : ACTION_NAMES) {
-        if (name == entry.name) {
-            return entry.action;
+    for (std::size_t i = 0; i < ACTION_NAMES.size(); ++i) {
+        if (name == ACTION_NAMES[i]) {
+            return static_cast<Action>(i);
         }
     }
     return std::nullopt;
@@ -85,8 +73,6 @@ std::string joined(const Parts&... parts) {
     return text;
 }
 
-std::string quoted(std::string_view text) { return joined("'", text, "'"); }
-
 // Applies one line's setting, or answers what is wrong with it.
 class LineReader {
 public:
@@ -119,25 +105,23 @@ private:
                 return {};
             }
         }
-        const lx::Key named = lx::keyFromName(value);
-        const std::optional<lx::Key> key = named == lx::NO_KEY ? std::nullopt : std::optional<lx::Key>(named);
-        if (!key) {
+        const lx::Key key = lx::keyFromName(value);
+        if (key == lx::NO_KEY) {
             return joined(quoted(value), " is not a key name (", nameOf(action), ")");
         }
-        if (Bindings::isReserved(*key)) {
+        if (Bindings::isReserved(key)) {
             return joined(value, " belongs to the menu and cannot be bound (", nameOf(action), ")");
         }
-        const std::optional<Action> owner = settings.bindings.actionOf(*key);
-        if (owner && *owner != action && boundOnLine[index(*owner)] != 0 &&
-            settings.bindings.keyOf(*owner) == *key) {
-            return joined(value, " is already bound to ", nameOf(*owner), " on line ",
-                          std::to_string(boundOnLine[index(*owner)]), " (", nameOf(action), ")");
-        }
-        // A default key taken by another action leaves its old action without one.
-        if (owner && *owner != action && settings.bindings.keyOf(*owner) == *key) {
+        const std::optional<Action> owner = settings.bindings.actionOf(key);
+        if (owner && *owner != action && settings.bindings.keyOf(*owner) == key) {
+            if (boundOnLine[index(*owner)] != 0) {
+                return joined(value, " is already bound to ", nameOf(*owner), " on line ",
+                              std::to_string(boundOnLine[index(*owner)]), " (", nameOf(action), ")");
+            }
+            // A default key taken by another action leaves its old action without one.
             settings.bindings.bind(*owner, lx::NO_KEY);
         }
-        settings.bindings.bind(action, *key);
+        settings.bindings.bind(action, key);
         boundOnLine[index(action)] = line;
         return {};
     }
@@ -205,27 +189,21 @@ SettingsReading readSettings(std::string_view text) {
 }
 
 SettingsReading readSettingsFile(const std::string& path) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) {
+    if (path.empty()) {
         return {};
     }
-    std::ifstream file;
-    errno = 0;
-    if (!std::filesystem::is_directory(path, error)) {
-        file.open(path, std::ios::binary);
+    const PlayerFiles::ReadResult read = PlayerFiles::readBounded(path, MAX_FILE_BYTES);
+    using Status = PlayerFiles::ReadResult::Status;
+    if (read.status == Status::MISSING) {
+        return {};
     }
-    std::ostringstream text;
-    if (file.is_open()) {
-        text << file.rdbuf();
-    }
-    if (!file.is_open() || file.bad()) {
+    if (read.status != Status::READ) {
         SettingsReading defaults;
-        const char* reason = errno != 0 ? std::strerror(errno) : "not a readable file";
         defaults.messages.push_back(
-            joined(PREFIX, ": cannot read ", path, " (", reason, "); the defaults apply"));
+            joined(PREFIX, ": cannot read ", path, " (", read.problem, "); the defaults apply"));
         return defaults;
     }
-    return readSettings(text.str());
+    return readSettings(read.bytes);
 }
 
 std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
