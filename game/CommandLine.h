@@ -23,16 +23,16 @@ struct CommandLine {
     bool verify = false;
 };
 
-// `arguments` without the program's name. The replay options are accepted
-// only once this build can play replays; until then they are unknown.
+// `arguments` without the program's name, the replay options among them.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
-// The same, with the replay options accepted or not as asked.
+// The same, with the replay options accepted or, for a build without
+// replays, refused as unknown.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool withReplays);
 
 // "Tumbra 0.2 (Lumivex A.6)".
 std::string versionText();
 // A few lines of usage, each ending in a newline, naming the replay options
-// when this build accepts them.
+// unless `withReplays` is false.
 std::string usageText(const std::string& programName);
 std::string usageText(const std::string& programName, bool withReplays);
 

@@ -94,8 +94,7 @@ void Demo::windowInput(const lx::InputEvent& event) {
 std::optional<Replay> findDemoReplay(const ScoreStore* scores, const std::string& replayFolder) {
     if (scores != nullptr && !scores->entries().empty() && !replayFolder.empty()) {
         const ScoreEntry& best = scores->entries().front();
-        const std::string path =
-            replayFolder + "/" + best.ended + "-" + std::to_string(best.score) + ReplayStore::EXTENSION;
+        const std::string path = replayFolder + "/" + ReplayStore::fileName(best.ended, best.score);
         if (std::optional<Replay> replay = readReplayFile(path)) {
             return replay;
         }

@@ -3,7 +3,6 @@
 #include "GameEvents.h"
 #include "Score.h"
 
-#include <lumivex/world/ObjectList.h>
 #include <lumivex/world/WorldManager.h>
 
 namespace {
@@ -11,13 +10,7 @@ namespace {
 // The score panel, found again each time: it lives as long as the program,
 // but nothing here may count on that.
 const Score* scorePanel() {
-    const lx::ObjectList objects = lx::WorldManager::getInstance().copyObjects();
-    for (int i = 0; i < objects.getCount(); ++i) {
-        if (objects.at(i)->getType() == "Score") {
-            return static_cast<const Score*>(objects.at(i));
-        }
-    }
-    return nullptr;
+    return static_cast<const Score*>(lx::WorldManager::getInstance().firstOfType("Score"));
 }
 
 } // namespace

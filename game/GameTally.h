@@ -24,7 +24,6 @@ public:
     // no game runs.
     void takeNumbers();
     const ReplayEnd& getNumbers() const { return numbers; }
-    bool hasEnded() const { return ended; }
 
 protected:
     ~GameTally() override = default;

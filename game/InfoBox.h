@@ -18,8 +18,6 @@ public:
 
     bool isVisible() const { return visible; }
     bool isGameLost() const { return gameLost; }
-    // "New best score!", "Rank 4 of 10", or "" when the game did not enter.
-    const std::string& getRankText() const { return rankText; }
 
 protected:
     ~InfoBox() override = default;

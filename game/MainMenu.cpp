@@ -1,14 +1,11 @@
 #include "MainMenu.h"
 
 #include "Demo.h"
-#include "GameEvents.h"
-#include "Grid.h"
 #include "KeyHold.h"
 #include "PanelDrawing.h"
 #include "Recording.h"
 #include "ReplayStore.h"
 #include "ScoreStore.h"
-#include "Tetronimo.h"
 #include "TitleBanner.h"
 
 #include <lumivex/core/GameManager.h>

@@ -1,11 +1,18 @@
 #include "QuotedText.h"
 
-std::string quoted(std::string_view text) {
-    const bool cut = text.size() > QUOTE_LIMIT;
-    std::string result = "'";
-    for (const char c : text.substr(0, QUOTE_LIMIT)) {
+std::string printable(std::string_view text, std::size_t limit) {
+    std::string result;
+    for (const char c : text.substr(0, limit)) {
         result.push_back(c >= ' ' && c <= '~' ? c : '?');
     }
-    result.append(cut ? "...'" : "'");
+    if (text.size() > limit) {
+        result.append("...");
+    }
+    return result;
+}
+
+std::string quoted(std::string_view text) {
+    std::string result = "'";
+    result.append(printable(text, QUOTE_LIMIT)).append("'");
     return result;
 }

@@ -94,9 +94,7 @@ void stopRecordingGames() {
 void startPlayersGame(int startLevel) {
     const std::uint32_t seed = takeGameSeed();
     if (recording) {
-        const Settings& settings = currentSettings();
-        recording->recorder.gameStarts(seed, startLevel, {settings.dasMs, settings.arrMs, settings.ghost},
-                                       settings.bindings);
+        recording->recorder.gameStarts(seed, startLevel, currentSettings());
     }
     beginGame(startLevel, seed);
 }

@@ -347,10 +347,13 @@ std::string serialiseReplay(const Replay& replay) {
         }
         text.append(pass.events.empty() ? "" : "\n");
     }
-    const ReplayEnd& end = replay.end;
-    text.append("end score ").append(std::to_string(end.score));
-    text.append(" lines ").append(std::to_string(end.lines));
-    text.append(" level ").append(std::to_string(end.level));
-    text.append(" passes ").append(std::to_string(end.passes)).append("\n");
+    text.append("end ").append(replay.end.describe()).append("\n");
+    return text;
+}
+
+std::string ReplayEnd::describe() const {
+    std::string text = "score ";
+    text.append(std::to_string(score)).append(" lines ").append(std::to_string(lines));
+    text.append(" level ").append(std::to_string(level)).append(" passes ").append(std::to_string(passes));
     return text;
 }

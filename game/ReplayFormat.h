@@ -53,6 +53,9 @@ struct ReplayEnd {
     // Every pass of the game, with input or not, pauses included.
     int passes = 1;
 
+    // "score S lines L level V passes P", as a check prints it and the
+    // file's last line ends.
+    std::string describe() const;
     bool operator==(const ReplayEnd&) const = default;
 };
 

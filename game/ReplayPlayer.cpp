@@ -7,15 +7,9 @@
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
-#include <lumivex/world/ObjectList.h>
 #include <lumivex/world/WorldManager.h>
 
 namespace {
-
-std::string endText(const ReplayEnd& end) {
-    return "score " + std::to_string(end.score) + " lines " + std::to_string(end.lines) + " level " +
-           std::to_string(end.level) + " passes " + std::to_string(end.passes);
-}
 
 lx::InputEvent inputEventOf(const ReplayEvent& event) {
     switch (event.kind) {
@@ -73,13 +67,9 @@ void ReplayPlayer::passStarts() {
 }
 
 bool ReplayPlayer::isPieceWaiting() {
-    const lx::ObjectList objects = lx::WorldManager::getInstance().copyObjects();
-    for (int i = 0; i < objects.getCount(); ++i) {
-        if (objects.at(i)->getType() == "Tetronimo") {
-            return static_cast<const Tetronimo*>(objects.at(i))->isPaused();
-        }
-    }
-    return false;
+    const auto* piece =
+        static_cast<const Tetronimo*>(lx::WorldManager::getInstance().firstOfType("Tetronimo"));
+    return piece != nullptr && piece->isPaused();
 }
 
 void ReplayPlayer::startGame() {
@@ -139,12 +129,13 @@ void ReplayPlayer::finishAfterLastPass() {
 void ReplayPlayer::finish(ReplayEnd end, std::string whyDifferent) {
     played = end;
     if (whyDifferent.empty() && played != replay.end) {
-        whyDifferent = "the game ended with " + endText(played) + ", not the recorded " + endText(replay.end);
+        whyDifferent =
+            "the game ended with " + played.describe() + ", not the recorded " + replay.end.describe();
     }
     difference = std::move(whyDifferent);
     outcome = difference.empty() ? Outcome::MATCHED : Outcome::DIFFERED;
     lx::LogManager::getInstance().writeLog("ReplayPlayer::finish(): The replay ended: %s%s%s",
-                                           endText(played).c_str(), difference.empty() ? "" : "; ",
+                                           played.describe().c_str(), difference.empty() ? "" : "; ",
                                            difference.c_str());
     lx::GameManager& game = lx::GameManager::getInstance();
     if (purpose == Purpose::CHECKING) {

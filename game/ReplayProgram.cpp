@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "Program.h"
+#include "QuotedText.h"
 #include "ReplayBanner.h"
 #include "ReplayFormat.h"
 #include "ReplayPlayer.h"
@@ -21,14 +22,7 @@ namespace {
 // The longest file name a message shows whole.
 constexpr std::size_t SHOWN_NAME_LIMIT = 256;
 
-// A file name for a message: anything unprintable as '?', cut when huge.
-std::string shownName(const std::string& file) {
-    std::string shown;
-    for (const char c : file.substr(0, SHOWN_NAME_LIMIT)) {
-        shown.push_back(c >= ' ' && c <= '~' ? c : '?');
-    }
-    return file.size() > SHOWN_NAME_LIMIT ? shown + "..." : shown;
-}
+std::string shownName(const std::string& file) { return printable(file, SHOWN_NAME_LIMIT); }
 
 // The file's text, at most one byte past the largest replay (so that the
 // reader sees it is too large); false and why not when it cannot be read.
@@ -51,11 +45,6 @@ bool readReplayText(const std::string& file, std::string& text, std::string& pro
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
     return true;
-}
-
-std::string endText(const ReplayEnd& end) {
-    return "score " + std::to_string(end.score) + " lines " + std::to_string(end.lines) + " level " +
-           std::to_string(end.level) + " passes " + std::to_string(end.passes);
 }
 
 // For a check: "" when the well's sprites were found, else what is missing.
@@ -127,7 +116,7 @@ int runReplay(const std::string& file, bool verifying, std::FILE* out, std::FILE
     if (!verifying || status != EXIT_OK) {
         return status;
     }
-    std::fprintf(out, "%s\n", endText(player.getPlayedEnd()).c_str());
+    std::fprintf(out, "%s\n", player.getPlayedEnd().describe().c_str());
     std::fflush(out);
     if (player.getOutcome() == ReplayPlayer::Outcome::PLAYING) {
         std::fprintf(err, "tumbra: %s: stopped at pass %d, before the end\n", shownName(file).c_str(),

@@ -21,8 +21,7 @@ ReplayEvent replayEventOf(const lx::InputEvent& event, lx::Key key) {
 
 ReplayRecorder::ReplayRecorder(Finished finished) : onFinished(std::move(finished)) {}
 
-void ReplayRecorder::gameStarts(std::uint32_t seed, int startLevel, const PlaySettings& settings,
-                                const Bindings& keys) {
+void ReplayRecorder::gameStarts(std::uint32_t seed, int startLevel, const Settings& settings) {
     replay = Replay{};
     replay.engineVersion = lx::ENGINE_VERSION;
     replay.gameVersion = TUMBRA_VERSION;
@@ -31,14 +30,14 @@ void ReplayRecorder::gameStarts(std::uint32_t seed, int startLevel, const PlaySe
     replay.dasMs = settings.dasMs;
     replay.arrMs = settings.arrMs;
     replay.ghost = settings.ghost;
-    playerKeys = keys;
+    playerKeys = settings.bindings;
     recording = true;
     pass = 1;
     startsNextPass = inputTaken;
     passEvents.clear();
     // The game follows the soft-drop key's state, not its presses: one held
     // since before the start is pressed as the game starts.
-    if (lx::InputManager::getInstance().isKeyDown(keys.keyOf(Action::SOFT_DROP))) {
+    if (lx::InputManager::getInstance().isKeyDown(playerKeys.keyOf(Action::SOFT_DROP))) {
         passEvents.push_back({ReplayEvent::Kind::KEY_PRESSED, Bindings().keyOf(Action::SOFT_DROP)});
     }
     new GameTally(startLevel, [this](const ReplayEnd& numbers) { gameEnds(numbers); });

@@ -2,19 +2,13 @@
 
 #include "Bindings.h"
 #include "ReplayFormat.h"
+#include "Settings.h"
 
 #include <lumivex/input/InputSource.h>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-// The settings that change play, as a replay keeps them.
-struct PlaySettings {
-    int dasMs = 167;
-    int arrMs = 33;
-    bool ghost = true;
-};
 
 // Records every game as a replay: what it started from, the keyboard and
 // focus events of every pass from the one that starts it to its end, and the
@@ -34,10 +28,10 @@ public:
 
     // Starts recording a game that starts now, in the delivery of the event
     // that started it: that event and those before it in the pass were the
-    // menu's. `keys` are the player's bindings. Makes the tally that will
-    // end it.
-    void gameStarts(std::uint32_t seed, int startLevel, const PlaySettings& settings, const Bindings& keys);
-    bool isRecording() const { return recording; }
+    // menu's. `settings` are the player's: the replay keeps those that change
+    // play, and writes keys as the default bindings name their actions.
+    // Makes the tally that will end it.
+    void gameStarts(std::uint32_t seed, int startLevel, const Settings& settings);
 
     void inputDelivered(const lx::InputEvent& event) override;
     void passInputTaken() override { inputTaken = true; }

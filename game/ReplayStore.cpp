@@ -59,6 +59,10 @@ std::string ReplayStore::defaultFolder() {
     return data.empty() ? std::string() : data + "/replays";
 }
 
+std::string ReplayStore::fileName(const std::string& ended, int score) {
+    return ended + "-" + std::to_string(score) + EXTENSION;
+}
+
 std::string ReplayStore::save(const Replay& replay, const std::string& ended,
                               const std::vector<KeptGame>& table) {
     if (!saving()) {
@@ -90,8 +94,10 @@ std::string ReplayStore::freeName(const std::string& ended, int score) const {
             highest = std::max(highest, copy);
         }
     }
-    const std::string stem = ended + "-" + std::to_string(score);
-    return highest == 0 ? stem + EXTENSION : stem + "-" + std::to_string(highest + 1) + EXTENSION;
+    if (highest == 0) {
+        return fileName(ended, score);
+    }
+    return ended + "-" + std::to_string(score) + "-" + std::to_string(highest + 1) + EXTENSION;
 }
 
 void ReplayStore::removeOld(const std::vector<KeptGame>& table) const {

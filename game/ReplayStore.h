@@ -27,6 +27,9 @@ public:
 
     // "<player data folder>/replays", or "" when there is none.
     static std::string defaultFolder();
+    // The name of the replay of a game that ended at `ended` with `score`
+    // (a later game of the same second and score takes "-2", "-3"...).
+    static std::string fileName(const std::string& ended, int score);
 
     // Writes the replay of a game that ended at `ended` (UTC, as
     // "2026-12-15T22:19:42Z") whole, then removes the replays no longer kept.
@@ -36,7 +39,6 @@ public:
     // False once the folder could not be written: the rest of the run saves
     // nothing.
     bool saving() const { return !folder.empty() && !failed; }
-    const std::string& getFolder() const { return folder; }
 
 private:
     std::string freeName(const std::string& ended, int score) const;

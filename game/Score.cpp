@@ -189,18 +189,13 @@ void Score::escape() {
 }
 
 bool Score::closeScoreTable() {
-    const lx::ObjectList objects = lx::WorldManager::getInstance().copyObjects();
-    for (int i = 0; i < objects.getCount(); ++i) {
-        if (objects.at(i)->getType() != "MainMenu") {
-            continue;
-        }
-        auto* menu = static_cast<MainMenu*>(objects.at(i));
-        if (menu->isShowingScores()) {
-            menu->showScores(false);
-            return true;
-        }
+    // Only a menu that listens shows its table, and no two listen at once.
+    auto* menu = static_cast<MainMenu*>(lx::WorldManager::getInstance().firstOfType("MainMenu"));
+    if (menu == nullptr || !menu->isShowingScores()) {
+        return false;
     }
-    return false;
+    menu->showScores(false);
+    return true;
 }
 
 void Score::endGame() {

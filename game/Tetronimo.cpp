@@ -305,10 +305,6 @@ void Tetronimo::moveDown() {
     landed = false;
 }
 
-void Tetronimo::moveLeft() { shiftSideways(-1, 1, true); }
-
-void Tetronimo::moveRight() { shiftSideways(1, 1, true); }
-
 void Tetronimo::shiftSideways(int dx, int cells, bool pressed) {
     int moved = 0;
     while (moved < cells && tryShift(dx, 0)) {

@@ -56,8 +56,6 @@ public:
     // One row down; a blocked fall lands the piece the first time and locks
     // it the next.
     void moveDown();
-    void moveLeft();
-    void moveRight();
     // Drops the piece as far as it goes and locks it at once.
     void slam();
     // Puts the piece aside, or swaps it with the one put aside; once per piece.

@@ -232,5 +232,17 @@ TEST_F(WorldManagerTest, ShutDownDeletesEveryObject) {
     EXPECT_FALSE(world.isStarted());
 }
 
+TEST_F(WorldManagerTest, FirstOfTypeFindsTheFirstInTheListOrNothing) {
+    Recorder* first = objectAt({1, 1});
+    Recorder* second = objectAt({2, 2});
+    first->setType("Piece");
+    second->setType("Piece");
+    EXPECT_EQ(world.firstOfType("Piece"), first);
+    world.scheduleDeletion(first);
+    world.update();
+    EXPECT_EQ(world.firstOfType("Piece"), second);
+    EXPECT_EQ(world.firstOfType("Well"), nullptr);
+}
+
 } // namespace
 } // namespace lx::test

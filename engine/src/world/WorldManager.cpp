@@ -139,6 +139,15 @@ Object* WorldManager::objectWithId(int id) const {
     return found == byId.end() ? nullptr : found->second;
 }
 
+Object* WorldManager::firstOfType(const std::string& typeName) const {
+    for (int i = 0; i < updates.getCount(); ++i) {
+        if (updates.at(i)->getType() == typeName) {
+            return updates.at(i);
+        }
+    }
+    return nullptr;
+}
+
 int WorldManager::scheduleDeletion(Object* object) {
     // Compared by address only: a pointer that is not in the world may
     // point at an object already deleted, so it is never read.

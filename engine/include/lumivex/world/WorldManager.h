@@ -4,6 +4,7 @@
 #include <lumivex/world/ObjectList.h>
 #include <lumivex/world/Vector.h>
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
 
     // A copy of the list of every object, safe to walk while the world changes.
     ObjectList copyObjects() const { return updates; }
+    // The first object in the list whose type name is `typeName`, or null; a
+    // walk without a copy, for objects of which a game keeps one.
+    Object* firstOfType(const std::string& typeName) const;
 
     // Delivers the event to every object of a copy of the list; answers how
     // many handlers returned non-zero.
