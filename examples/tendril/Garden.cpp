@@ -1,6 +1,5 @@
 #include "Garden.h"
 
-#include <lumivex/world/EventCollision.h>
 #include <lumivex/world/WorldManager.h>
 
 namespace garden {
@@ -10,9 +9,8 @@ void broadcast(const char* type) {
     lx::WorldManager::getInstance().sendEvent(&signal);
 }
 
-lx::Object* otherParty(const lx::Event* collision, const lx::Object* self) {
-    const auto* event = static_cast<const lx::EventCollision*>(collision);
-    return event->getObject1() == self ? event->getObject2() : event->getObject1();
+lx::Object* otherParty(const lx::EventCollision* collision, const lx::Object* self) {
+    return collision->getObject1() == self ? collision->getObject2() : collision->getObject1();
 }
 
 } // namespace garden

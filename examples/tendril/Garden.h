@@ -4,6 +4,7 @@
 
 #include <lumivex/world/Box.h>
 #include <lumivex/world/Event.h>
+#include <lumivex/world/EventCollision.h>
 #include <lumivex/world/Object.h>
 #include <lumivex/world/Vector.h>
 
@@ -48,6 +49,6 @@ public:
 void broadcast(const char* type);
 
 // The object a collision event brought `self` together with.
-lx::Object* otherParty(const lx::Event* collision, const lx::Object* self);
+lx::Object* otherParty(const lx::EventCollision* collision, const lx::Object* self);
 
 } // namespace garden

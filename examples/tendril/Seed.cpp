@@ -36,8 +36,8 @@ void Seed::placeOnFreeCell() {
 
 int Seed::eventHandler(const lx::Event* event) {
     const std::string& kind = event->getType();
-    if (event->as<lx::EventCollision>() != nullptr) {
-        if (!eaten && garden::otherParty(event, this)->getType() == garden::VINE) {
+    if (const auto* collision = event->as<lx::EventCollision>()) {
+        if (!eaten && garden::otherParty(collision, this)->getType() == garden::VINE) {
             beEaten();
         }
         return 1;

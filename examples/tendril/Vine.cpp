@@ -96,8 +96,8 @@ int Vine::eventHandler(const lx::Event* event) {
         }
         return 1;
     }
-    if (event->as<lx::EventCollision>() != nullptr) {
-        const std::string& other = garden::otherParty(event, this)->getType();
+    if (const auto* collision = event->as<lx::EventCollision>()) {
+        const std::string& other = garden::otherParty(collision, this)->getType();
         if (other == garden::WALL || other == garden::SEGMENT) {
             wither();
         }

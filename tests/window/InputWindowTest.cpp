@@ -1,6 +1,7 @@
 #include "window/InputRecorder.h"
 #include "window/WindowTest.h"
 
+#include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/InputManager.h>
 
 #include <gmock/gmock.h>
@@ -66,6 +67,18 @@ TEST_F(InputWindowTest, HeldKeyGivesOnePressAndOneRelease) {
     ASSERT_TRUE(typeKeys("keydown e sleep 1 keyup e"));
     EXPECT_TRUE(keysArrived(2));
     EXPECT_THAT(recorder->keys, ElementsAre(KeyRecord{E, KEY_PRESSED}, KeyRecord{E, KEY_RELEASED}));
+}
+
+TEST_F(InputWindowTest, FullScreenKeyReachesNoObjectPressedOrReleased) {
+    const auto fullScreen = [] { return DisplayManager::getInstance().isFullScreen(); };
+    // Released only once the window has gone full screen, to the window that
+    // replaced the one that saw the press.
+    ASSERT_TRUE(typeKeys("keydown F11"));
+    ASSERT_TRUE(pollInputUntil(fullScreen));
+    ASSERT_TRUE(typeKeys("keyup F11 key e"));
+    EXPECT_TRUE(keysArrived(2));
+    EXPECT_THAT(recorder->keys, ElementsAre(KeyRecord{E, KEY_PRESSED}, KeyRecord{E, KEY_RELEASED}));
+    DisplayManager::getInstance().setFullScreen(false);
 }
 
 TEST_F(InputWindowTest, MouseMovesAndClicksArriveInCells) {

@@ -102,6 +102,7 @@ int GameManager::abandonStartUp(const char* reason, StartStage reached) {
         InputManager::getInstance().shutDown();
     }
     DisplayManager::getInstance().shutDown();
+    detail::restoreSfmlErrors();
     LogManager& log = LogManager::getInstance();
     log.writeLog("GameManager::startUp(): Cannot start: %s.", reason);
     log.shutDown();

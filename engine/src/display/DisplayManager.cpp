@@ -147,7 +147,7 @@ struct DisplayManager::Impl {
     // frame that differs from it in a few places is drawn and shown there
     // alone.
     bool backBufferKept = false;
-    DamageFinder damage{84, 32};
+    DamageFinder damage{horizontalChars, verticalChars};
     std::vector<PixelArea> damagedAreas;
     detail::PresentationCounts counts;
     bool skipUnchangedFrames = true;
@@ -560,7 +560,7 @@ void DisplayManager::Impl::paint(FrameMemory::Showing showing) {
         damage.forgetShown();
         presentFrame();
         ++counts.wholeFrames;
-        counts.pixelsPresented += wholeWindow().width * static_cast<long long>(wholeWindow().height);
+        counts.pixelsPresented += wholeWindow().pixels();
         return;
     }
     if (backBufferKept && showing == FrameMemory::Showing::AGAIN) {
@@ -581,7 +581,6 @@ void DisplayManager::Impl::paint(FrameMemory::Showing showing) {
 
 void DisplayManager::Impl::paintWhole() {
     damage.forgetShown();
-    stopKeepingBackBuffer();
     drawPending();
     showArea(wholeWindow());
     backBufferKept = true;
@@ -591,7 +590,8 @@ void DisplayManager::Impl::paintWhole() {
 }
 
 // Draws and shows only where the frame differs from the one on screen; false,
-// having drawn nothing, when that is most of the window.
+// having drawn nothing, when that is most of the window: the caller then
+// paints it whole.
 bool DisplayManager::Impl::paintDamage() {
     damagedAreas.clear();
     long long damagedPixels = 0;
@@ -599,12 +599,11 @@ bool DisplayManager::Impl::paintDamage() {
         const PixelArea area = toPixels(rect);
         if (area.width > 0 && area.height > 0) {
             damagedAreas.push_back(area);
-            damagedPixels += area.width * static_cast<long long>(area.height);
+            damagedPixels += area.pixels();
         }
     }
     const PixelArea whole = wholeWindow();
-    if (2 * damagedPixels > whole.width * static_cast<long long>(whole.height)) {
-        damage.forgetShown();
+    if (2 * damagedPixels > whole.pixels()) {
         return false;
     }
     window->setActive(true);
@@ -634,7 +633,7 @@ bool DisplayManager::Impl::paintDamage() {
 
 void DisplayManager::Impl::showArea(const PixelArea& area) {
     presenter.present(area, static_cast<int>(window->getSize().y));
-    counts.pixelsPresented += area.width * static_cast<long long>(area.height);
+    counts.pixelsPresented += area.pixels();
 }
 
 PixelArea DisplayManager::Impl::toPixels(const GridRect& rect) const {
@@ -668,7 +667,6 @@ bool DisplayManager::Impl::reaches(const FrameCell& cell, const PixelArea& area)
 }
 
 void DisplayManager::Impl::presentFrame() {
-    stopKeepingBackBuffer();
     drawPending();
     window->display();
     // After the swap the back buffer holds nothing that can be relied on.
@@ -695,13 +693,14 @@ int DisplayManager::drawPending() {
     if (!impl->window) {
         return -1;
     }
-    // Read back mid-frame, the frame is drawn whole.
-    impl->stopKeepingBackBuffer();
     impl->drawPending();
     return 0;
 }
 
 void DisplayManager::Impl::drawPending() {
+    // Drawn outside the partial path (whole, or read back mid-frame), the
+    // frame goes on a cleared buffer.
+    stopKeepingBackBuffer();
     const std::vector<FrameCell>& cells = frameMemory.frameBeingDrawn();
     for (std::size_t i = cellsInWindow; i < cells.size(); ++i) {
         batchCell(cells[i]);

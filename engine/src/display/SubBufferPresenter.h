@@ -8,6 +8,8 @@ struct PixelArea {
     int top = 0;
     int width = 0;
     int height = 0;
+
+    long long pixels() const { return width * static_cast<long long>(height); }
 };
 
 // Draws into and shows parts of the back buffer of the current graphics

@@ -35,6 +35,32 @@ bool togglesFullScreen(const sf::Event::KeyEvent& key) {
     return key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt);
 }
 
+// The key whose press last toggled full screen: its release is the engine's
+// too, or objects would see a release without a press.
+sf::Keyboard::Key fullScreenKey = sf::Keyboard::Unknown;
+
+void keyPressed(const sf::Event::KeyEvent& key) {
+    if (togglesFullScreen(key)) {
+        fullScreenKey = key.code;
+        detail::toggleFullScreen();
+        return;
+    }
+    // Pressed again before its release came: that release went to the
+    // window that full screen replaced.
+    if (key.code == fullScreenKey) {
+        fullScreenKey = sf::Keyboard::Unknown;
+    }
+    detail::windowInput({InputEvent::Kind::KEY_PRESSED, toEngineKey(key.code)});
+}
+
+void keyReleased(const sf::Event::KeyEvent& key) {
+    if (key.code == fullScreenKey) {
+        fullScreenKey = sf::Keyboard::Unknown;
+        return;
+    }
+    detail::windowInput({InputEvent::Kind::KEY_RELEASED, toEngineKey(key.code)});
+}
+
 void handleWindowEvent(const sf::Event& event) {
     switch (event.type) {
         case sf::Event::Closed: GameManager::getInstance().setGameOver(); break;
@@ -48,16 +74,8 @@ void handleWindowEvent(const sf::Event& event) {
             break;
         case sf::Event::LostFocus: detail::windowInput({InputEvent::Kind::FOCUS_LOST, NO_KEY}); break;
         case sf::Event::Resized: detail::windowResized(event.size.width, event.size.height); break;
-        case sf::Event::KeyPressed:
-            if (togglesFullScreen(event.key)) {
-                detail::toggleFullScreen();
-                break;
-            }
-            detail::windowInput({InputEvent::Kind::KEY_PRESSED, toEngineKey(event.key.code)});
-            break;
-        case sf::Event::KeyReleased:
-            detail::windowInput({InputEvent::Kind::KEY_RELEASED, toEngineKey(event.key.code)});
-            break;
+        case sf::Event::KeyPressed: keyPressed(event.key); break;
+        case sf::Event::KeyReleased: keyReleased(event.key); break;
         case sf::Event::MouseMoved:
             InputManager::deliver(
                 EventMouse(MOUSE_MOVED, NO_BUTTON, pixelsToCells(event.mouseMove.x, event.mouseMove.y)));
@@ -77,6 +95,7 @@ InputManager::InputManager() {
         InputManager& input = getInstance();
         input.setStarted(false);
         input.held.fill(false);
+        fullScreenKey = sf::Keyboard::Unknown;
         detail::forgetInputRouting();
     });
 }
