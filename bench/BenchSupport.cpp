@@ -82,6 +82,15 @@ void BenchEngine::linkFont() const {
                                     workDir / FONT_FILE_NAME, ignored);
 }
 
+void BenchEngine::linkGameData() const {
+    linkFont();
+    for (const char* folder : {"sprites", "sounds"}) {
+        std::error_code ignored;
+        std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder,
+                                                  workDir / folder, ignored);
+    }
+}
+
 bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
 } // namespace lx::bench

@@ -33,6 +33,9 @@ public:
 
     // Links the run-time font into the working directory.
     void linkFont() const;
+    // Links the font and the game's sprites and sounds into the working
+    // directory, as a build folder holds them.
+    void linkGameData() const;
 
 private:
     std::filesystem::path previousDir;

@@ -18,7 +18,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 namespace lx::bench {
 namespace {
@@ -71,12 +70,7 @@ void BM_DisplayFrame(benchmark::State& state) {
 // pass of the loop draws a game-sized frame and shows it.
 void BM_StartToFirstFrame(benchmark::State& state) {
     BenchEngine engine;
-    engine.linkFont();
-    for (const char* folder : {"sprites", "sounds"}) {
-        std::error_code ignored;
-        std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder, folder,
-                                                  ignored);
-    }
+    engine.linkGameData();
     GameManager& game = GameManager::getInstance();
     for (auto _ : state) {
         LogManager::getInstance().shutDown();

@@ -12,7 +12,6 @@
 #include <lumivex/testing/FrameRecorder.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 // The bot is compiled into the benchmark program here: it lives with the
 // tests, and this folder builds its own sources only.
@@ -26,12 +25,7 @@ namespace {
 class HeadlessTumbra {
 public:
     HeadlessTumbra() {
-        engine.linkFont();
-        const std::filesystem::path here = std::filesystem::current_path();
-        const std::filesystem::path runtime(LX_RUNTIME_DIR);
-        std::error_code ignored;
-        std::filesystem::create_directory_symlink(runtime / "sprites", here / "sprites", ignored);
-        std::filesystem::create_directory_symlink(runtime / "sounds", here / "sounds", ignored);
+        engine.linkGameData();
         EngineReset::setGameReset(&resetGameManagers);
         EngineReset::freshHeadlessEngine(recorder);
         started = startTumbra();

@@ -30,7 +30,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 
 namespace lx::bench {
@@ -52,11 +51,7 @@ constexpr std::array<Key, 8> PLAY_KEYS = {LEFT_ARROW, RIGHT_ARROW, E,           
 class WindowedTumbra {
 public:
     WindowedTumbra() {
-        engine.linkFont();
-        const std::filesystem::path runtime(LX_RUNTIME_DIR);
-        std::error_code ignored;
-        std::filesystem::create_directory_symlink(runtime / "sprites", "sprites", ignored);
-        std::filesystem::create_directory_symlink(runtime / "sounds", "sounds", ignored);
+        engine.linkGameData();
         EngineReset::setGameReset(&resetGameManagers);
         // The game manager opens the log afresh with the other managers.
         LogManager::getInstance().shutDown();

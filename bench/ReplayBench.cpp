@@ -39,14 +39,6 @@ std::vector<Replay> savedReplays(const std::filesystem::path& folder) {
     return replays;
 }
 
-void linkRuntime() {
-    const std::filesystem::path here = std::filesystem::current_path();
-    const std::filesystem::path runtime(LX_RUNTIME_DIR);
-    std::error_code ignored;
-    std::filesystem::create_directory_symlink(runtime / "sprites", here / "sprites", ignored);
-    std::filesystem::create_directory_symlink(runtime / "sounds", here / "sounds", ignored);
-}
-
 // Games played by the bot with recording on, as a player's are.
 std::vector<Replay> recordBotGames(FrameRecorder& recorder, int games) {
     EngineReset::setGameReset(&resetGameManagers);
@@ -77,8 +69,7 @@ long checkReplay(FrameRecorder& recorder, const Replay& replay) {
 
 void BM_ReplayCheck(benchmark::State& state) {
     BenchEngine engine;
-    engine.linkFont();
-    linkRuntime();
+    engine.linkGameData();
     FrameRecorder recorder;
     const std::vector<Replay> replays = recordBotGames(recorder, 10);
     if (replays.empty()) {
