@@ -22,8 +22,11 @@ void EngineTest::SetUp() {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     workDir = pattern;
     std::filesystem::current_path(workDir);
-    // The player's saved files (scores) go to the test's folder, never home.
+    // The player's saved files (scores) go to the test's folder, never home,
+    // for this process and any child program it starts.
     setenv("XDG_DATA_HOME", (workDir / "data").c_str(), 1);
+    // Nor does the player's own settings file: each test reads its own.
+    setenv("XDG_CONFIG_HOME", (workDir / "config").c_str(), 1);
     FrameRecorder::attach(&recorder);
 }
 

@@ -46,8 +46,6 @@ void GameTest::SetUp() {
     EngineTest::SetUp();
     EngineReset::freshHeadlessEngine(recorder);
     AudioRecorder::attach(&audio);
-    // The player's own settings file never reaches a test: each reads its own.
-    setenv("XDG_CONFIG_HOME", (workDir / "config").c_str(), 1);
     linkFromRuntime(workDir, "sprites");
     linkFromRuntime(workDir, "sounds");
     std::filesystem::create_symlink(std::filesystem::path(LX_RUNTIME_DIR) / FONT_FILE_NAME,

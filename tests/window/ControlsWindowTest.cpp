@@ -30,7 +30,6 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        setenv("XDG_CONFIG_HOME", (workDir / "config").c_str(), 1);
         startProgramInWindow();
         std::srand(7);
     }
