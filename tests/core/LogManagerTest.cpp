@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 
 namespace lx::test {
@@ -164,8 +163,7 @@ TEST_F(LogManagerTest, ThingsPlantedUnderTheLogsNameAreReplacedUntouched) {
         EXPECT_EQ(fs::hard_link_count(log), 1u);
         EXPECT_EQ((fs::status(log).permissions() & fs::perms::owner_write), fs::perms::owner_write);
         EXPECT_THAT(logMessages(), ElementsAre("LogManager started", "line"));
-        std::ifstream kept(precious);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me\n");
+        EXPECT_EQ(contentsOf(precious), "keep me\n");
     }
 }
 

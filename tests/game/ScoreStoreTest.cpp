@@ -29,11 +29,6 @@ std::vector<int> scoresOf(const std::vector<ScoreEntry>& entries) {
     return scores;
 }
 
-std::string contentsOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The names in a folder, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <thread>
 
 namespace lx::test {
@@ -447,8 +446,7 @@ protected:
 
 // The bytes after the "data" tag of a WAV file; empty if there is none.
 std::string waveData(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = contentsOf(file);
     const std::size_t data = bytes.find("data");
     return data == std::string::npos || bytes.size() < data + 8 ? std::string() : bytes.substr(data + 8);
 }

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -81,6 +82,11 @@ std::string EngineTest::writeFile(const std::string& name, const std::string& co
     std::ofstream out(path, std::ios::binary);
     out << contents;
     return name;
+}
+
+std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string messageOf(const std::string& logLine) {
