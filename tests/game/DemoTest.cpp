@@ -74,12 +74,7 @@ protected:
     // Runs passes while `holds` does, for at most a minute of play; answers
     // how many ran.
     static int passesWhile(const std::function<bool()>& holds) {
-        int count = 0;
-        while (holds() && count < 1820) {
-            passes(1);
-            ++count;
-        }
-        return count;
+        return passesUntil([&holds] { return !holds(); }, 1820);
     }
 
     static bool nothingSavedInThePlayersFolder() {

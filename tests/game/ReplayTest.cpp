@@ -10,6 +10,7 @@
 #include "ReplayFormat.h"
 #include "ReplayPlayer.h"
 #include "ReplayProgram.h"
+#include "ReplayStore.h"
 #include "Score.h"
 #include "ScoreTable.h"
 #include "Settings.h"
@@ -187,7 +188,7 @@ private:
 
 class ReplayTest : public GameTest {
 protected:
-    std::filesystem::path replayFolder() const { return workDir / "data" / "tumbra" / "replays"; }
+    static std::filesystem::path replayFolder() { return ReplayStore::defaultFolder(); }
 
     // The replays saved so far, by name.
     std::map<std::string, Replay> savedReplays() const {

@@ -75,6 +75,15 @@ void GameTest::tap(Key key) {
 
 int GameTest::passes(int count) { return GameManager::getInstance().runPasses(count); }
 
+int GameTest::passesUntil(const std::function<bool()>& done, int limit) {
+    int count = 0;
+    while (!done() && count < limit) {
+        passes(1);
+        ++count;
+    }
+    return count;
+}
+
 void GameTest::send(const Event& event) { WorldManager::getInstance().sendEvent(&event); }
 
 std::vector<Object*> GameTest::objectsOfType(const std::string& typeName) {
