@@ -1,4 +1,5 @@
 #include "support/EngineTest.h"
+#include "support/EnvironmentOverride.h"
 
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
@@ -139,18 +140,11 @@ TEST_F(DataPathsTest, AnInstalledGameLogsInTheStateFolderNeverWhereItStarted) {
     const fs::path installed = tree() / "prefix/share/tumbra";
     makeGameFolder(installed);
     const fs::path state = tree() / "state";
-    const char* saved = std::getenv("XDG_STATE_HOME");
-    const std::string savedValue = saved != nullptr ? saved : "";
-    setenv("XDG_STATE_HOME", state.c_str(), 1);
-    DataPaths::declareGame("tumbra", MARKER, installed.string());
-
-    GameManager::getInstance().startUp();
-    GameManager::getInstance().shutDown();
-
-    if (saved != nullptr) {
-        setenv("XDG_STATE_HOME", savedValue.c_str(), 1);
-    } else {
-        unsetenv("XDG_STATE_HOME");
+    {
+        const EnvironmentOverride stateHome("XDG_STATE_HOME", state.c_str());
+        DataPaths::declareGame("tumbra", MARKER, installed.string());
+        GameManager::getInstance().startUp();
+        GameManager::getInstance().shutDown();
     }
     EXPECT_FALSE(fs::exists(workDir / LOG_FILE_NAME));
     std::ifstream log(state / "tumbra" / LOG_FILE_NAME);

@@ -1,4 +1,5 @@
 #include "support/EngineTest.h"
+#include "support/EnvironmentOverride.h"
 
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 
 namespace lx::test {
@@ -30,28 +30,18 @@ class LogManagerTest : public EngineTest {
 protected:
     // The log goes to <folder>/tumbra/ as for an installed game (its files
     // are not in the working directory).
-    static void useStateFolder(const fs::path& folder) {
-        setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    void useStateFolder(const fs::path& folder) {
+        stateHome.emplace("XDG_STATE_HOME", folder.c_str());
         DataPaths::declareGame("tumbra", "sprites/tile-spr.txt", "");
         DataPaths::choose();
     }
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (const char* value = std::getenv("XDG_STATE_HOME")) {
-            savedStateHome = value;
-        }
-    }
     void TearDown() override {
-        if (savedStateHome) {
-            setenv("XDG_STATE_HOME", savedStateHome->c_str(), 1);
-        } else {
-            unsetenv("XDG_STATE_HOME");
-        }
+        stateHome.reset();
         EngineTest::TearDown();
     }
 
 private:
-    std::optional<std::string> savedStateHome;
+    std::optional<EnvironmentOverride> stateHome;
 };
 
 TEST_F(LogManagerTest, FirstLineHasTimeStampAndNoStepPrefixBeforeTheGameStarts) {
@@ -173,8 +163,7 @@ TEST_F(LogManagerTest, ThingsPlantedUnderTheLogsNameAreReplacedUntouched) {
         EXPECT_EQ(fs::hard_link_count(log), 1u);
         EXPECT_EQ((fs::status(log).permissions() & fs::perms::owner_write), fs::perms::owner_write);
         EXPECT_THAT(logMessages(), ElementsAre("LogManager started", "line"));
-        std::ifstream kept(precious);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me\n");
+        EXPECT_EQ(contentsOf(precious), "keep me\n");
     }
 }
 

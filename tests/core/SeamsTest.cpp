@@ -4,6 +4,7 @@
 #include "Program.h"
 #include "Tile.h"
 #include "TileColorManager.h"
+#include "support/EnvironmentOverride.h"
 #include "support/GameTest.h"
 
 #include <lumivex/core/GameManager.h>
@@ -15,7 +16,6 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
-#include <optional>
 
 namespace lx::test {
 namespace {
@@ -46,30 +46,6 @@ protected:
 
 private:
     int endAtStep;
-};
-
-// Sets an environment variable for as long as it lives.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* variable, const char* value) : name(variable) {
-        if (const char* old = std::getenv(variable)) {
-            saved = old;
-        }
-        setenv(variable, value, 1);
-    }
-    ~EnvironmentOverride() {
-        if (saved) {
-            setenv(name, saved->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> saved;
 };
 
 class SeamsTest : public GameTest {};

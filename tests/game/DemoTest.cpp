@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace lx::test {
 namespace {
@@ -38,10 +37,7 @@ const fs::path A_RECORDED_GAME =
     fs::path(LX_SOURCE_DIR) / "tests" / "replays" / "bot-singles-doubles-hold-kick-escape.tumbra-replay";
 
 Replay replayIn(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    ReplayReading reading = parseReplay(text.str());
+    ReplayReading reading = parseReplay(contentsOf(path));
     EXPECT_TRUE(reading.replay) << path;
     return reading.replay ? *reading.replay : Replay{};
 }
@@ -78,12 +74,7 @@ protected:
     // Runs passes while `holds` does, for at most a minute of play; answers
     // how many ran.
     static int passesWhile(const std::function<bool()>& holds) {
-        int count = 0;
-        while (holds() && count < 1820) {
-            passes(1);
-            ++count;
-        }
-        return count;
+        return passesUntil([&holds] { return !holds(); }, 1820);
     }
 
     static bool nothingSavedInThePlayersFolder() {
@@ -202,6 +193,7 @@ TEST_F(DemoTest, AnyKeyEndsTheDemoAndDoesNothingElseTheMenuIsAsItWas) {
 
 TEST_F(DemoTest, TheBestGameOfTheTableIsShownWhenItsReplayReadsElseTheShippedOne) {
     const Replay best = replayIn(A_RECORDED_GAME);
+    const Replay shipped = replayIn(SHIPPED_DEMO);
     const std::string ended = "2026-12-15T22:19:42Z";
     const std::string replayPath = ReplayStore::defaultFolder() + "/" + ended + "-" +
                                    std::to_string(best.end.score) + ReplayStore::EXTENSION;
@@ -218,9 +210,9 @@ TEST_F(DemoTest, TheBestGameOfTheTableIsShownWhenItsReplayReadsElseTheShippedOne
         std::uint32_t seedShown;
     };
     const std::string broken = "tumbra-replay 1\nseed 12\n";
-    for (const Case& c : {Case{"its replay", true, "", best.seed},
-                          Case{"no replay of it", false, "", replayIn(SHIPPED_DEMO).seed},
-                          Case{"a broken replay of it", true, broken, replayIn(SHIPPED_DEMO).seed}}) {
+    for (const Case& c :
+         {Case{"its replay", true, "", best.seed}, Case{"no replay of it", false, "", shipped.seed},
+          Case{"a broken replay of it", true, broken, shipped.seed}}) {
         SCOPED_TRACE(c.name);
         fs::remove(replayPath);
         if (c.writeReplay) {
@@ -235,7 +227,7 @@ TEST_F(DemoTest, TheBestGameOfTheTableIsShownWhenItsReplayReadsElseTheShippedOne
         waitForTheDemo();
         ASSERT_NE(demo(), nullptr);
         EXPECT_EQ(demo()->getPlayer().getReplay().seed, c.seedShown);
-        passes(std::max(best.end.passes, replayIn(SHIPPED_DEMO).end.passes) + Demo::END_IN_VIEW_PASSES + 2);
+        passes(std::max(best.end.passes, shipped.end.passes) + Demo::END_IN_VIEW_PASSES + 2);
         EXPECT_EQ(demo(), nullptr);
         EXPECT_EQ(the<Score>("Score")->getHighScore(), best.end.score) << "the table's best, unchanged";
         stopTumbra();

@@ -5,9 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
-
 namespace lx::test {
 namespace {
 
@@ -36,11 +33,7 @@ TEST_F(MuteTest, MSilencesTheTitleMusicAndTheGameAndBringsThemBack) {
 
 class SettingsAtStartTest : public PlayTest {
 protected:
-    void writeSettings(const std::string& text) const {
-        const std::filesystem::path folder = workDir / "config" / "tumbra";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "settings.conf") << text;
-    }
+    void writeSettings(const std::string& text) const { writeFile("config/tumbra/settings.conf", text); }
 };
 
 TEST_F(SettingsAtStartTest, FileRebindsTurnsSetsTimingsAndVolumesAndReportsBadLines) {

@@ -5,7 +5,6 @@
 #include "Tile.h"
 #include "support/GameTest.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,16 +87,6 @@ protected:
             text += line + '\n';
         }
         return text;
-    }
-
-    // Runs passes until `done` holds, at most `limit`; how many ran.
-    static int passesUntil(const std::function<bool()>& done, int limit = 100) {
-        int count = 0;
-        while (!done() && count < limit) {
-            passes(1);
-            ++count;
-        }
-        return count;
     }
 
     // Ghost tiles standing in the world, whoever made them.

@@ -64,9 +64,7 @@ TEST_F(ReplayStoreTest, KeepsTheTablesGamesAndTheLatestOthers) {
     EXPECT_EQ(namesIn(folder), expected);
 
     // Written whole, and read back as the same game.
-    std::ifstream in(folder / (endedAt(29) + "-129.tumbra-replay"));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ReplayReading reading = parseReplay(text);
+    ReplayReading reading = parseReplay(contentsOf(folder / (endedAt(29) + "-129.tumbra-replay")));
     ASSERT_TRUE(reading.replay) << reading.problem.describe();
     EXPECT_EQ(*reading.replay, replayScoring(129));
 }

@@ -10,6 +10,7 @@
 #include "ReplayFormat.h"
 #include "ReplayPlayer.h"
 #include "ReplayProgram.h"
+#include "ReplayStore.h"
 #include "Score.h"
 #include "ScoreTable.h"
 #include "Settings.h"
@@ -29,12 +30,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 namespace lx::test {
@@ -44,13 +43,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A small stacking player for recorded games: it keeps the right column free
 // and drops an I piece into it once four rows wait, holding an I piece that
@@ -196,14 +188,14 @@ private:
 
 class ReplayTest : public GameTest {
 protected:
-    std::filesystem::path replayFolder() const { return workDir / "data" / "tumbra" / "replays"; }
+    static std::filesystem::path replayFolder() { return ReplayStore::defaultFolder(); }
 
     // The replays saved so far, by name.
     std::map<std::string, Replay> savedReplays() const {
         std::map<std::string, Replay> replays;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(replayFolder(), error)) {
-            ReplayReading reading = parseReplay(fileText(entry.path()));
+            ReplayReading reading = parseReplay(contentsOf(entry.path()));
             EXPECT_TRUE(reading.replay) << entry.path() << ": " << reading.problem.describe();
             if (reading.replay) {
                 replays.emplace(entry.path().filename().string(), std::move(*reading.replay));
@@ -407,7 +399,7 @@ TEST_F(ReplayTest, TheReplayOfAGameInTheScoresTableIsKeptBesideIt) {
         passes(2);
     };
     playGame(300);
-    const ParsedScoreTable table = parseScoreTable(fileText(workDir / "data" / "tumbra" / "scores.tsv"));
+    const ParsedScoreTable table = parseScoreTable(contentsOf(workDir / "data" / "tumbra" / "scores.tsv"));
     ASSERT_EQ(table.entries.size(), 1u) << table.problem;
     const std::string kept = table.entries.front().ended + "-300.tumbra-replay";
     EXPECT_TRUE(std::filesystem::exists(replayFolder() / kept));

@@ -1,6 +1,7 @@
 #include "PlayerFiles.h"
 #include "ScoreStore.h"
 #include "support/EngineTest.h"
+#include "support/EnvironmentOverride.h"
 
 #include <gmock/gmock.h>
 
@@ -26,11 +27,6 @@ std::vector<int> scoresOf(const std::vector<ScoreEntry>& entries) {
         scores.push_back(e.score);
     }
     return scores;
-}
-
-std::string contentsOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The names in a folder, sorted.
@@ -114,16 +110,11 @@ TEST_F(ScoreStoreTest, TheDataFolderFollowsXdgDataHomeElseHome) {
         {"relative/data", "/home/p", "/home/p/.local/share/tumbra"},
         {nullptr, "relative", ""},
     };
-    const std::string savedXdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const std::string savedHome = home != nullptr ? home : "";
     for (const Case& c : cases) {
-        c.xdg != nullptr ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
-        setenv("HOME", c.home, 1);
+        const EnvironmentOverride xdg("XDG_DATA_HOME", c.xdg);
+        const EnvironmentOverride home("HOME", c.home);
         EXPECT_EQ(PlayerFiles::dataFolder(), c.folder) << (c.xdg != nullptr ? c.xdg : "(unset)");
     }
-    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    savedHome.empty() ? unsetenv("HOME") : setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(ScoreStoreTest, AGameIsSavedInAFolderMadeForItAndReadByTheNextRun) {

@@ -1,4 +1,5 @@
 #include "support/EngineTest.h"
+#include "support/EnvironmentOverride.h"
 #include "support/LogLevelOverride.h"
 
 #include <lumivex/core/GameManager.h>
@@ -16,8 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <optional>
 #include <thread>
 
 namespace lx::test {
@@ -407,8 +406,6 @@ TEST_F(LibraryErrorTest, TheLibrarysErrorsAreLoggedWhileTheGameIsStartedAndPrint
 class AudioProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedConf = environment("ALSOFT_CONF");
-        savedDrivers = environment("ALSOFT_DRIVERS");
         if (const char* inherited = std::getenv("LX_TEST_AUDIO_DIR")) {
             dir = inherited;
         } else {
@@ -424,8 +421,6 @@ protected:
     // Only the parent gets here: the child exits inside the test.
     void TearDown() override {
         unsetenv("LX_TEST_AUDIO_DIR");
-        restore("ALSOFT_CONF", savedConf);
-        restore("ALSOFT_DRIVERS", savedDrivers);
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
@@ -433,22 +428,6 @@ protected:
     std::string blip() const { return (dir / "blip.wav").string(); }
 
     std::filesystem::path dir;
-
-private:
-    static std::optional<std::string> environment(const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-    }
-    static void restore(const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-    std::optional<std::string> savedConf;
-    std::optional<std::string> savedDrivers;
 };
 
 [[noreturn]] void playThenExit(const std::string& soundFile, bool muted) {
@@ -467,8 +446,7 @@ private:
 
 // The bytes after the "data" tag of a WAV file; empty if there is none.
 std::string waveData(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = contentsOf(file);
     const std::size_t data = bytes.find("data");
     return data == std::string::npos || bytes.size() < data + 8 ? std::string() : bytes.substr(data + 8);
 }
@@ -484,8 +462,9 @@ TEST_P(AudioDeviceTest, PlaysThroughTheDeviceUnlessMutedAndExitsCleanlyWhileStre
     const bool muted = GetParam();
     std::ofstream(dir / "alsoft.conf")
         << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string() << "\n";
-    setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
-    unsetenv("ALSOFT_DRIVERS"); // it would win over the file (./check names the null driver)
+    const EnvironmentOverride conf("ALSOFT_CONF", (dir / "alsoft.conf").c_str());
+    // The driver list would win over the file (./check names the null driver).
+    const EnvironmentOverride drivers("ALSOFT_DRIVERS", nullptr);
     EXPECT_EXIT(playThenExit(blip(), muted), ::testing::ExitedWithCode(0), "");
 
     if (!std::filesystem::exists(dir / "out.wav")) {
@@ -527,8 +506,8 @@ TEST_P(AudioDeviceTest, PlaysThroughTheDeviceUnlessMutedAndExitsCleanlyWhileStre
 // A driver list naming no real driver gives the no-sound-card case on any
 // machine, this one and CI alike.
 TEST_F(AudioProcessTest, WithNoDeviceSoundAndMusicLoadAndPlayQuietlyAndExitCleanly) {
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
-    unsetenv("ALSOFT_CONF");
+    const EnvironmentOverride drivers("ALSOFT_DRIVERS", "no-such-driver");
+    const EnvironmentOverride conf("ALSOFT_CONF", nullptr);
     EXPECT_EXIT(playWithoutADeviceThenExit(blip()), ::testing::ExitedWithCode(0), "")
         << "exit 3: playing with no device printed on standard error";
 }

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -22,8 +23,11 @@ void EngineTest::SetUp() {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     workDir = pattern;
     std::filesystem::current_path(workDir);
-    // The player's saved files (scores) go to the test's folder, never home.
+    // The player's saved files (scores) go to the test's folder, never home,
+    // for this process and any child program it starts.
     setenv("XDG_DATA_HOME", (workDir / "data").c_str(), 1);
+    // Nor does the player's own settings file: each test reads its own.
+    setenv("XDG_CONFIG_HOME", (workDir / "config").c_str(), 1);
     FrameRecorder::attach(&recorder);
 }
 
@@ -78,6 +82,11 @@ std::string EngineTest::writeFile(const std::string& name, const std::string& co
     std::ofstream out(path, std::ios::binary);
     out << contents;
     return name;
+}
+
+std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string messageOf(const std::string& logLine) {

@@ -39,6 +39,9 @@ private:
     std::filesystem::path previousDir;
 };
 
+// The whole of a file, or "" when it cannot be read.
+std::string contentsOf(const std::filesystem::path& file);
+
 // The message part of a log line: what follows the first ": ".
 std::string messageOf(const std::string& logLine);
 

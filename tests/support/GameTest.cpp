@@ -46,8 +46,6 @@ void GameTest::SetUp() {
     EngineTest::SetUp();
     EngineReset::freshHeadlessEngine(recorder);
     AudioRecorder::attach(&audio);
-    // The player's own settings file never reaches a test: each reads its own.
-    setenv("XDG_CONFIG_HOME", (workDir / "config").c_str(), 1);
     linkFromRuntime(workDir, "sprites");
     linkFromRuntime(workDir, "sounds");
     std::filesystem::create_symlink(std::filesystem::path(LX_RUNTIME_DIR) / FONT_FILE_NAME,
@@ -76,6 +74,15 @@ void GameTest::tap(Key key) {
 }
 
 int GameTest::passes(int count) { return GameManager::getInstance().runPasses(count); }
+
+int GameTest::passesUntil(const std::function<bool()>& done, int limit) {
+    int count = 0;
+    while (!done() && count < limit) {
+        passes(1);
+        ++count;
+    }
+    return count;
+}
 
 void GameTest::send(const Event& event) { WorldManager::getInstance().sendEvent(&event); }
 

@@ -7,6 +7,7 @@
 #include <lumivex/world/Object.h>
 #include <lumivex/world/ObjectList.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ protected:
     static void tap(Key key);
     // Runs `count` passes of the loop; answers how many ran.
     static int passes(int count = 1);
+    // Runs passes until `done` holds, at most `limit`; how many ran.
+    static int passesUntil(const std::function<bool()>& done, int limit = 100);
     // Sends a game event to every object, as the game's objects do.
     static void send(const Event& event);
 

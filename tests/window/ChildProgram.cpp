@@ -7,8 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -91,11 +89,6 @@ ChildProgram::~ChildProgram() {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-}
-
-std::string contentsOf(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int exitStatusOf(const std::string& command) {

@@ -37,9 +37,6 @@ private:
     pid_t pid = -1;
 };
 
-// The whole of a file, or "" when it cannot be read.
-std::string contentsOf(const std::filesystem::path& file);
-
 // The exit status of a shell command, or -1 when it did not exit.
 int exitStatusOf(const std::string& command);
 

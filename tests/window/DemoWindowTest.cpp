@@ -3,43 +3,19 @@
 // else.
 #include "MainMenu.h"
 #include "TitleBanner.h"
+#include "support/Bot.h"
 #include "window/WindowTest.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/display/DisplayManager.h>
-#include <lumivex/world/ObjectList.h>
-#include <lumivex/world/WorldManager.h>
 
 namespace lx::test {
 namespace {
 
-class DemoWindowTest : public WindowTest {
+class DemoWindowTest : public ProgramWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        startProgramInWindow();
-    }
-
-    static int countOf(const std::string& typeName) {
-        int count = 0;
-        const ObjectList objects = WorldManager::getInstance().copyObjects();
-        for (int i = 0; i < objects.getCount(); ++i) {
-            count += objects.at(i)->getType() == typeName ? 1 : 0;
-        }
-        return count;
-    }
-    static MainMenu* menu() {
-        const ObjectList objects = WorldManager::getInstance().copyObjects();
-        for (int i = 0; i < objects.getCount(); ++i) {
-            if (objects.at(i)->getType() == "MainMenu") {
-                return static_cast<MainMenu*>(objects.at(i));
-            }
-        }
-        return nullptr;
-    }
+    static int pieces() { return GameObjects::find().pieces; }
+    static MainMenu* menu() { return GameObjects::find().menu; }
     static bool demoShowing() { return menu() != nullptr && menu()->getDemo() != nullptr; }
 
     // The painted pixels of the "DEMO" line's cells on the bottom row, as the
@@ -50,10 +26,6 @@ protected:
         const float height = display.charHeight();
         const PixelRect cells{40 * width, 31 * height, 44 * width, 32 * height};
         return inkIn(inside(frameOnScreen(), cells), sf::Color::White).pixels;
-    }
-
-    bool typeKey(const std::string& name) const {
-        return runCommand("xdotool windowfocus --sync " + windowIdText() + " key " + name);
     }
 };
 
@@ -66,20 +38,20 @@ TEST_F(DemoWindowTest, TheMenuPlaysTheDemoAfterItsWaitAndAKeyTypedIntoTheWindowE
     }
     ASSERT_TRUE(demoShowing());
     game.runPasses(60);
-    EXPECT_EQ(countOf("Tetronimo"), 1);
+    EXPECT_EQ(pieces(), 1);
     EXPECT_GT(inkOfTheDemoLine(), 0) << "the DEMO line is on the screen";
 
     // Enter typed into the window ends the demo and starts no game.
     ASSERT_TRUE(typeKey("Return"));
     ASSERT_GE(passesUntil([] { return !demoShowing(); }), 1);
     game.runPasses(2);
-    EXPECT_EQ(countOf("Tetronimo"), 0);
+    EXPECT_EQ(pieces(), 0);
     EXPECT_FALSE(menu()->getTitleTumbra()->isHidden());
     EXPECT_EQ(inkOfTheDemoLine(), 0);
 
     // The menu hears the next one.
     ASSERT_TRUE(typeKey("Return"));
-    ASSERT_GE(passesUntil([] { return countOf("Tetronimo") == 1; }), 1);
+    ASSERT_GE(passesUntil([] { return pieces() == 1; }), 1);
 }
 
 } // namespace

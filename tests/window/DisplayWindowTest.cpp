@@ -36,10 +36,6 @@ protected:
                pollInputUntil([wanted] { return windowSize() == wanted; });
     }
 
-    static bool typeKey(const std::string& name) {
-        return runCommand("xdotool windowfocus --sync " + windowIdText() + " key " + name);
-    }
-
     // A white '#' in every cell, shown; then what the screen shows once the
     // frame has reached it.
     static sf::Image showCellsEverywhere() {

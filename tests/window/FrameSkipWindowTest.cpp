@@ -18,7 +18,6 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -163,11 +162,7 @@ TEST_P(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrS
 // was drawn and shown only where it changed, the window ends up showing the
 // last frame exactly as drawing it whole shows it.
 TEST_F(FrameSkipWindowTest, AGameShownWhereItChangedEndsWithTheWholeFrameOnScreen) {
-    for (const char* folder : {"sprites", "sounds"}) {
-        std::filesystem::create_directory_symlink(std::filesystem::path(LX_RUNTIME_DIR) / folder,
-                                                  workDir / folder);
-    }
-    ASSERT_TRUE(startTumbra());
+    startProgramInWindow();
     FrameRecorder::attach(&recorder);
     const auto tap = [](Key key) {
         InputManager::deliver(EventKeyboard(key, KEY_PRESSED));

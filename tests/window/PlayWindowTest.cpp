@@ -1,14 +1,12 @@
 #include "Grid.h"
-#include "Program.h"
 #include "Tetronimo.h"
 #include "Tile.h"
+#include "support/Bot.h"
 #include "window/WindowTest.h"
 
 #include <lumivex/core/GameManager.h>
-#include <lumivex/world/WorldManager.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -17,33 +15,10 @@ namespace {
 
 // The whole program in the real window, played with keys typed through the
 // X server, one loop pass at a time.
-class PlayWindowTest : public WindowTest {
+class PlayWindowTest : public ProgramWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        startProgramInWindow();
-        std::srand(7);
-    }
-
-    bool typeKey(const std::string& name) const {
-        return runCommand("xdotool windowfocus --sync " + windowIdText() + " key " + name);
-    }
-
-    static Object* only(const std::string& typeName) {
-        Object* found = nullptr;
-        const ObjectList objects = WorldManager::getInstance().copyObjects();
-        for (int i = 0; i < objects.getCount(); ++i) {
-            if (objects.at(i)->getType() == typeName) {
-                found = objects.at(i);
-            }
-        }
-        return found;
-    }
-    static Tetronimo* piece() { return static_cast<Tetronimo*>(only("Tetronimo")); }
-    static Grid* grid() { return static_cast<Grid*>(only("Grid")); }
+    static Tetronimo* piece() { return GameObjects::find().piece; }
+    static Grid* grid() { return GameObjects::find().grid; }
     static GridCell pivot() { return grid()->cellOf(piece()->getTiles()[0]->getPosition()); }
 
     // Where each tile stands relative to the pivot, in cells.

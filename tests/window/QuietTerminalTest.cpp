@@ -1,6 +1,7 @@
 // The real program leaves the terminal to the game: what the libraries
 // underneath complain about goes to the log, and with no sound card nothing
 // of the audio library is made, so it has nothing to complain about.
+#include "support/EnvironmentOverride.h"
 #include "window/ChildProgram.h"
 #include "window/WindowTest.h"
 
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,29 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string TUMBRA = std::string(LX_RUNTIME_DIR) + "/tumbra";
-
-// Takes a variable out of this process's environment (and so the child's)
-// for the life of the object.
-class WithoutVariable {
-public:
-    explicit WithoutVariable(const char* variable) : name(variable) {
-        if (const char* value = std::getenv(name)) {
-            saved = value;
-        }
-        unsetenv(name);
-    }
-    ~WithoutVariable() {
-        if (saved) {
-            setenv(name, saved->c_str(), 1);
-        }
-    }
-    WithoutVariable(const WithoutVariable&) = delete;
-    WithoutVariable& operator=(const WithoutVariable&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> saved;
-};
 
 // The lines that the system's audio libraries may print once, while the
 // engine looks for a sound card.
@@ -106,7 +83,7 @@ protected:
 // library finds the machine's own: on a machine without a sound card, none;
 // a driver list naming no real driver gives the same on any machine.
 TEST_F(QuietTerminalTest, WithoutASoundCardTheProgramPrintsNothingButTheProbesLines) {
-    const WithoutVariable noNullDriver("ALSOFT_DRIVERS");
+    const EnvironmentOverride noNullDriver("ALSOFT_DRIVERS", nullptr);
     const struct {
         const char* name;
         std::vector<std::string> overrides;

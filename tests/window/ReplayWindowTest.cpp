@@ -1,5 +1,6 @@
 // A game played in the real program's window is saved as a replay, checked
 // without a display, and played again in the window until Escape.
+#include "ReplayStore.h"
 #include "window/ChildProgram.h"
 #include "window/WindowTest.h"
 
@@ -52,7 +53,7 @@ protected:
     std::vector<fs::path> replays() const {
         std::vector<fs::path> found;
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(workDir / "data" / "tumbra" / "replays", error)) {
+        for (const auto& entry : fs::directory_iterator(ReplayStore::defaultFolder(), error)) {
             found.push_back(entry.path());
         }
         return found;

@@ -96,6 +96,14 @@ void WindowTest::startProgramInWindow() {
     ASSERT_TRUE(DisplayManager::getInstance().hasWindow());
 }
 
+void ProgramWindowTest::SetUp() {
+    WindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+    startProgramInWindow();
+}
+
 void WindowTest::openWindow() {
     startLog();
     ASSERT_EQ(DisplayManager::getInstance().startUp(), 0);
@@ -105,6 +113,10 @@ void WindowTest::openWindow() {
 unsigned long WindowTest::windowId() { return detail::displayWindow()->getSystemHandle(); }
 
 std::string WindowTest::windowIdText() { return std::to_string(windowId()); }
+
+bool WindowTest::typeKey(const std::string& name, const std::string& action) {
+    return runCommand("xdotool windowfocus --sync " + windowIdText() + " " + action + " " + name);
+}
 
 std::string WindowTest::closeCommand(unsigned long id) {
     return std::string(SYSTEM_PYTHON) + " " + LX_SOURCE_DIR + "/tests/window/send_close.py " +

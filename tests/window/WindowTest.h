@@ -38,6 +38,10 @@ protected:
 
     // The X id as xdotool and the close script take it.
     static std::string windowIdText();
+    // Gives the window the keyboard focus, then sends key `name` through
+    // the X server: `action` is xdotool's "key" (down and up), "keydown"
+    // or "keyup".
+    static bool typeKey(const std::string& name, const std::string& action = "key");
     // The command that asks window `id` to close as a window manager does.
     static std::string closeCommand(unsigned long id);
 
@@ -52,6 +56,12 @@ protected:
 
 private:
     bool engineSetUp = false;
+};
+
+// The whole program started in the real window, as its entry starts it.
+class ProgramWindowTest : public WindowTest {
+protected:
+    void SetUp() override;
 };
 
 // Runs a shell command, for at most ten seconds; true when it exits with
