@@ -9,7 +9,7 @@
 
 #include "BenchSupport.h"
 
-#include "Assets.h"
+#include "program/Assets.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>

@@ -4,7 +4,7 @@
 
 #include "BenchSupport.h"
 
-#include "Program.h"
+#include "program/Program.h"
 #include "support/Bot.h"
 
 #include <lumivex/display/DisplayManager.h>

@@ -11,9 +11,9 @@
 
 #include "BenchSupport.h"
 
-#include "Program.h"
-#include "Tetronimo.h"
 #include "display/FrameMemory.h"
+#include "play/Tetronimo.h"
+#include "program/Program.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>

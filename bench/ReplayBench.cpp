@@ -4,9 +4,9 @@
 
 #include "BenchSupport.h"
 
-#include "Program.h"
-#include "ReplayFormat.h"
-#include "ReplayPlayer.h"
+#include "files/ReplayFormat.h"
+#include "program/Program.h"
+#include "replays/ReplayPlayer.h"
 #include "support/Bot.h"
 
 #include <lumivex/core/GameManager.h>

@@ -1,7 +1,7 @@
 // What loading costs: the game's whole asset catalogue as at start-up, and
 // one sprite of 1,000 frames in each file format.
 
-#include "Assets.h"
+#include "program/Assets.h"
 
 #include <lumivex/core/LogManager.h>
 #include <lumivex/resources/ResourceManager.h>

@@ -2,7 +2,7 @@
 // replay that breaks the format's rules or does not survive being written
 // and read again, or a problem message unfit for a terminal is a find.
 
-#include "ReplayFormat.h"
+#include "files/ReplayFormat.h"
 
 #include <cstddef>
 #include <cstdint>

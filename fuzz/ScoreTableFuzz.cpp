@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the score table reader, then checks what it read:
 // at most ten entries, best first, and a table that reads back as written.
 
-#include "ScoreTable.h"
+#include "files/ScoreTable.h"
 
 #include <cstddef>
 #include <cstdint>

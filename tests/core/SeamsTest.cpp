@@ -1,9 +1,9 @@
 // The seams the game's tests stand on: a headless engine, counted passes,
 // the audio recorder and a fresh engine that resets the game's managers.
 
-#include "Program.h"
-#include "Tile.h"
-#include "TileColorManager.h"
+#include "play/Tile.h"
+#include "play/TileColorManager.h"
+#include "program/Program.h"
 #include "support/EnvironmentOverride.h"
 #include "support/GameTest.h"
 

@@ -1,4 +1,4 @@
-#include "Assets.h"
+#include "program/Assets.h"
 
 #include "support/EngineTest.h"
 

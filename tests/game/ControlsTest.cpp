@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "rules/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "GameEvents.h"
-#include "Score.h"
+#include "rules/GameEvents.h"
+#include "screens/Score.h"
 #include "support/GameTest.h"
 #include "support/TestObjects.h"
 

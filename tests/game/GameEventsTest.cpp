@@ -1,10 +1,10 @@
-#include "GameEvents.h"
+#include "rules/GameEvents.h"
 
-#include "Grid.h"
-#include "Score.h"
-#include "Tetronimo.h"
-#include "Tile.h"
 #include "game/PlayfieldSupport.h"
+#include "play/Grid.h"
+#include "play/Tetronimo.h"
+#include "play/Tile.h"
+#include "screens/Score.h"
 #include "support/GameTest.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-#include "Grid.h"
-#include "Tetronimo.h"
+#include "play/Grid.h"
+#include "play/Tetronimo.h"
 #include "support/GameTest.h"
 
 namespace lx::test {

@@ -1,5 +1,5 @@
-#include "GameEvents.h"
 #include "game/PlayTest.h"
+#include "rules/GameEvents.h"
 
 #include <lumivex/input/InputManager.h>
 #include <lumivex/world/EventFocus.h>

@@ -1,8 +1,8 @@
-#include "Grid.h"
+#include "play/Grid.h"
 
-#include "GameEvents.h"
-#include "Tile.h"
 #include "game/PlayfieldSupport.h"
+#include "play/Tile.h"
+#include "rules/GameEvents.h"
 #include "support/GameTest.h"
 #include "support/LogLevelOverride.h"
 

@@ -1,6 +1,6 @@
-#include "HeldPiece.h"
-#include "Queue.h"
 #include "game/PlayTest.h"
+#include "play/HeldPiece.h"
+#include "play/Queue.h"
 
 namespace lx::test {
 namespace {

@@ -1,6 +1,6 @@
-#include "GameEvents.h"
-#include "InfoBox.h"
-#include "Tetronimo.h"
+#include "play/Tetronimo.h"
+#include "rules/GameEvents.h"
+#include "screens/InfoBox.h"
 #include "support/GameTest.h"
 
 #include <lumivex/world/EventStep.h>

@@ -1,9 +1,9 @@
-#include "HeldPiece.h"
-#include "InfoBox.h"
-#include "MainMenu.h"
-#include "Score.h"
-#include "Tetronimo.h"
-#include "TitleBanner.h"
+#include "play/HeldPiece.h"
+#include "play/Tetronimo.h"
+#include "screens/InfoBox.h"
+#include "screens/MainMenu.h"
+#include "screens/Score.h"
+#include "screens/TitleBanner.h"
 #include "support/GameTest.h"
 
 #include <lumivex/core/GameManager.h>

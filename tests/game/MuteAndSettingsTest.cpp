@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "files/Settings.h"
 #include "game/PlayTest.h"
 
 #include <lumivex/resources/ResourceManager.h>

@@ -1,9 +1,9 @@
-#include "GameEvents.h"
-#include "Grid.h"
-#include "PieceRules.h"
-#include "Queue.h"
-#include "Tetronimo.h"
-#include "Tile.h"
+#include "play/Grid.h"
+#include "play/Queue.h"
+#include "play/Tetronimo.h"
+#include "play/Tile.h"
+#include "rules/GameEvents.h"
+#include "rules/PieceRules.h"
 #include "support/GameTest.h"
 
 #include <array>

@@ -1,5 +1,5 @@
-#include "PauseCover.h"
 #include "game/PlayTest.h"
+#include "play/PauseCover.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/input/InputManager.h>

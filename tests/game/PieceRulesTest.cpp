@@ -1,4 +1,4 @@
-#include "PieceRules.h"
+#include "rules/PieceRules.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

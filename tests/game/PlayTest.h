@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Grid.h"
-#include "Tetronimo.h"
-#include "Tile.h"
+#include "play/Grid.h"
+#include "play/Tetronimo.h"
+#include "play/Tile.h"
 #include "support/GameTest.h"
 
 #include <string>

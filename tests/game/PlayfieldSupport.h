@@ -3,9 +3,9 @@
 // Helpers shared by the playfield's tests: a listener that notes the game
 // events in the order they arrive, and a way to lock a piece at given cells.
 
-#include "GameEvents.h"
-#include "Grid.h"
-#include "Tile.h"
+#include "play/Grid.h"
+#include "play/Tile.h"
+#include "rules/GameEvents.h"
 #include "support/GameTest.h"
 
 #include <lumivex/core/LogManager.h>

@@ -1,4 +1,4 @@
-#include "Program.h"
+#include "program/Program.h"
 #include "support/GameTest.h"
 
 #include <lumivex/core/GameManager.h>

@@ -1,4 +1,4 @@
-#include "ReplayFormat.h"
+#include "files/ReplayFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/EngineTest.h"
 
-#include "ReplayFormat.h"
-#include "ReplayStore.h"
+#include "files/ReplayFormat.h"
+#include "files/ReplayStore.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
-#include "GameEvents.h"
-#include "MainMenu.h"
-#include "PlayerFiles.h"
-#include "ScoreTable.h"
-#include "TitleBanner.h"
+#include "files/PlayerFiles.h"
+#include "files/ScoreTable.h"
+#include "rules/GameEvents.h"
+#include "screens/MainMenu.h"
+#include "screens/TitleBanner.h"
 #include "support/GameTest.h"
 
 #include <lumivex/core/GameManager.h>

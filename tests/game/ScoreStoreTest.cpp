@@ -1,5 +1,5 @@
-#include "PlayerFiles.h"
-#include "ScoreStore.h"
+#include "files/PlayerFiles.h"
+#include "files/ScoreStore.h"
 #include "support/EngineTest.h"
 #include "support/EnvironmentOverride.h"
 

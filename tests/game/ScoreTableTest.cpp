@@ -1,4 +1,4 @@
-#include "ScoreTable.h"
+#include "files/ScoreTable.h"
 
 #include <gtest/gtest.h>
 

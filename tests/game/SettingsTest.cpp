@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "files/Settings.h"
 
 #include <lumivex/input/KeyNames.h>
 #include "support/EngineTest.h"

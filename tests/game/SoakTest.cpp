@@ -4,14 +4,14 @@
 // default), LX_SOAK_SEED the seeds, and LX_SOAK_KEEP_GOING=1 plays on past
 // faults to count them; the figures of the run are printed at its end.
 
-#include "GameEvents.h"
-#include "Grid.h"
-#include "HeldPiece.h"
-#include "InfoBox.h"
-#include "MainMenu.h"
-#include "Score.h"
-#include "Tetronimo.h"
-#include "Tile.h"
+#include "play/Grid.h"
+#include "play/HeldPiece.h"
+#include "play/Tetronimo.h"
+#include "play/Tile.h"
+#include "rules/GameEvents.h"
+#include "screens/InfoBox.h"
+#include "screens/MainMenu.h"
+#include "screens/Score.h"
 #include "support/Bot.h"
 #include "support/GameTest.h"
 

@@ -1,9 +1,9 @@
-#include "Tetronimo.h"
+#include "play/Tetronimo.h"
 
-#include "HeldPiece.h"
-#include "PieceRules.h"
-#include "Queue.h"
-#include "Tile.h"
+#include "play/HeldPiece.h"
+#include "play/Queue.h"
+#include "play/Tile.h"
+#include "rules/PieceRules.h"
 #include "support/GameTest.h"
 
 #include <lumivex/world/WorldManager.h>

@@ -1,4 +1,4 @@
-#include "TileColorManager.h"
+#include "play/TileColorManager.h"
 
 #include "support/EngineTest.h"
 

@@ -1,7 +1,7 @@
-#include "Tile.h"
+#include "play/Tile.h"
 
-#include "GameEvents.h"
-#include "TileColorManager.h"
+#include "play/TileColorManager.h"
+#include "rules/GameEvents.h"
 #include "support/GameTest.h"
 
 #include <lumivex/core/GameManager.h>

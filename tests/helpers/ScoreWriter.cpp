@@ -5,7 +5,7 @@
 // 0 records until the process is killed. Says "ready" on standard output
 // once the table is loaded.
 
-#include "ScoreStore.h"
+#include "files/ScoreStore.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,12 +1,12 @@
 #include "support/Bot.h"
 
-#include "GameEvents.h"
-#include "Grid.h"
-#include "MainMenu.h"
-#include "PieceRules.h"
-#include "Score.h"
-#include "Tetronimo.h"
-#include "Tile.h"
+#include "play/Grid.h"
+#include "play/Tetronimo.h"
+#include "play/Tile.h"
+#include "rules/GameEvents.h"
+#include "rules/PieceRules.h"
+#include "screens/MainMenu.h"
+#include "screens/Score.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/input/InputManager.h>

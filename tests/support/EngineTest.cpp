@@ -1,6 +1,6 @@
 #include "support/EngineTest.h"
 
-#include "Program.h"
+#include "program/Program.h"
 
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>

@@ -1,11 +1,11 @@
 #include "support/GameTest.h"
 
-#include "Assets.h"
-#include "GameStart.h"
-#include "Grid.h"
-#include "Program.h"
-#include "Tile.h"
-#include "TileColorManager.h"
+#include "play/GameStart.h"
+#include "play/Grid.h"
+#include "play/Tile.h"
+#include "play/TileColorManager.h"
+#include "program/Assets.h"
+#include "program/Program.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/display/DisplayManager.h>

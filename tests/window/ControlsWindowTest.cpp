@@ -1,6 +1,6 @@
-#include "Grid.h"
-#include "Tetronimo.h"
-#include "Tile.h"
+#include "play/Grid.h"
+#include "play/Tetronimo.h"
+#include "play/Tile.h"
 #include "support/Bot.h"
 #include "window/WindowTest.h"
 

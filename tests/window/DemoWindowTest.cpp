@@ -1,8 +1,8 @@
 // The title menu's demo in the real window: it starts after the menu's wait,
 // shows its line, and a key typed into the window ends it and does nothing
 // else.
-#include "MainMenu.h"
-#include "TitleBanner.h"
+#include "screens/MainMenu.h"
+#include "screens/TitleBanner.h"
 #include "support/Bot.h"
 #include "window/WindowTest.h"
 

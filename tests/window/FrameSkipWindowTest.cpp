@@ -1,4 +1,4 @@
-#include "Program.h"
+#include "program/Program.h"
 #include "window/WindowTest.h"
 
 #include "display/WindowAccess.h"

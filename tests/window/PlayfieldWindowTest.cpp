@@ -1,7 +1,7 @@
-#include "Assets.h"
-#include "Grid.h"
-#include "Tile.h"
-#include "TileColorManager.h"
+#include "play/Grid.h"
+#include "play/Tile.h"
+#include "play/TileColorManager.h"
+#include "program/Assets.h"
 #include "window/WindowTest.h"
 
 #include <lumivex/display/DisplayManager.h>

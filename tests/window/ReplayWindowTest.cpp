@@ -1,6 +1,6 @@
 // A game played in the real program's window is saved as a replay, checked
 // without a display, and played again in the window until Escape.
-#include "ReplayStore.h"
+#include "files/ReplayStore.h"
 #include "window/ChildProgram.h"
 #include "window/WindowTest.h"
 

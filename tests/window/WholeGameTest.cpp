@@ -5,12 +5,12 @@
 // reads what the window shows and what the log says; then starts the program
 // again to see the game's score saved.
 
-#include "GameEvents.h"
-#include "Grid.h"
-#include "PieceRules.h"
-#include "PlayerFiles.h"
-#include "ScoreTable.h"
-#include "Tile.h"
+#include "files/PlayerFiles.h"
+#include "files/ScoreTable.h"
+#include "play/Grid.h"
+#include "play/Tile.h"
+#include "rules/GameEvents.h"
+#include "rules/PieceRules.h"
 #include "window/ChildProgram.h"
 #include "window/WindowTest.h"
 

@@ -1,6 +1,6 @@
 #include "window/WindowTest.h"
 
-#include "Program.h"
+#include "program/Program.h"
 
 #include "display/WindowAccess.h"
 

@@ -1,4 +1,4 @@
-#include "GameEvents.h"
+#include "rules/GameEvents.h"
 
 #include <lumivex/world/EventCollision.h>
 #include <lumivex/world/EventKeyboard.h>

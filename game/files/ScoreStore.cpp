@@ -1,0 +1,113 @@
+#include "files/ScoreStore.h"
+
+#include "files/PlayerFiles.h"
+
+#include <lumivex/core/LogManager.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// One line for the player on standard error, the same in the log after the
+// operation that says it.
+void tell(const char* origin, const std::string& line) {
+    std::fprintf(stderr, "tumbra: %s\n", line.c_str());
+    lx::LogManager::getInstance().writeLog("%s(): %s", origin, line.c_str());
+}
+
+} // namespace
+
+ScoreStore::ScoreStore(std::string dataFolder) : folder(std::move(dataFolder)) {}
+
+void ScoreStore::load() {
+    if (folder.empty()) {
+        return;
+    }
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        // Nothing saved yet: the folder is made by the first save.
+        return;
+    }
+    if (!S_ISDIR(status.st_mode) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        cannotSave("'" + folder + "' is not a folder the game may write in");
+    }
+    // Under the lock, no other copy of the game is halfway through a write.
+    const PlayerFiles::FileLock lock(lockPath());
+    if (lock.held()) {
+        PlayerFiles::removeLeftovers(tablePath());
+    }
+    table = readTable();
+}
+
+std::vector<ScoreEntry> ScoreStore::readTable() {
+    const PlayerFiles::ReadResult read = PlayerFiles::readBounded(tablePath(), SCORE_TABLE_MAX_BYTES);
+    using Status = PlayerFiles::ReadResult::Status;
+    if (read.status == Status::MISSING) {
+        return {};
+    }
+    if (read.status == Status::FAILED) {
+        // What cannot be read cannot be merged: saving now would lose it.
+        cannotSave(read.problem);
+        return {};
+    }
+    ParsedScoreTable parsed = parseScoreTable(read.bytes);
+    if (read.status == Status::TOO_LARGE) {
+        parsed.problem = read.problem;
+    }
+    if (parsed.problem.empty()) {
+        return std::move(parsed.entries);
+    }
+    std::string problem;
+    const std::string movedTo = PlayerFiles::setAside(tablePath(), problem);
+    if (movedTo.empty()) {
+        tell("ScoreStore::readTable", "the score table " + tablePath() + " is broken (" + parsed.problem +
+                                          ") and could not be moved aside (" + problem +
+                                          "); it is left as it is");
+        unsaved = true;
+    } else {
+        tell("ScoreStore::readTable", "the score table " + tablePath() + " is broken (" + parsed.problem +
+                                          "); it was moved to " + movedTo + " and a new table is started");
+    }
+    return {};
+}
+
+int ScoreStore::record(const ScoreEntry& game) {
+    std::vector<ScoreEntry> updated = table;
+    if (insertScore(updated, game) == 0) {
+        return 0;
+    }
+    if (saving()) {
+        if (const std::string why = PlayerFiles::makeFolder(folder); !why.empty()) {
+            cannotSave(why);
+        }
+    }
+    if (saving()) {
+        const PlayerFiles::FileLock lock(lockPath());
+        if (!lock.held()) {
+            cannotSave(lock.problem());
+        } else {
+            updated = mergeScoreTables(readTable(), updated);
+            if (saving()) {
+                if (const std::string why =
+                        PlayerFiles::writeWhole(tablePath(), serialiseScoreTable(updated));
+                    !why.empty()) {
+                    cannotSave(why);
+                }
+            }
+        }
+    }
+    table = std::move(updated);
+    return rankOf(table, game);
+}
+
+void ScoreStore::cannotSave(const std::string& why) {
+    if (!unsaved) {
+        tell("ScoreStore::cannotSave",
+             "scores cannot be saved: " + why + "; they are kept for this run only");
+    }
+    unsaved = true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "files/ReplayFormat.h"
+
+#include <lumivex/world/Object.h>
+
+#include <functional>
+
+// Follows one game from its start to its end ("lose": a top-out, or Escape)
+// and tells how it ended: the score, lines and level it ended with. Made as
+// the game starts; it goes with the game, and says nothing when the game is
+// dismissed ("end") before it is lost.
+class GameTally : public lx::Object {
+public:
+    // Called once, at the end, with the numbers (passes left at 1: the
+    // passes are counted by whoever follows the input).
+    using EndHandler = std::function<void(const ReplayEnd& numbers)>;
+
+    GameTally(int startLevel, EndHandler onEnd);
+
+    int eventHandler(const lx::Event* event) override;
+
+    // The numbers of the score panel while a game runs; nothing changes when
+    // no game runs.
+    void takeNumbers();
+    const ReplayEnd& getNumbers() const { return numbers; }
+
+protected:
+    ~GameTally() override = default;
+
+private:
+    ReplayEnd numbers;
+    EndHandler onEnd;
+    bool ended = false;
+};

@@ -1,0 +1,215 @@
+#include "screens/MainMenu.h"
+
+#include "files/ReplayStore.h"
+#include "files/ScoreStore.h"
+#include "play/PanelDrawing.h"
+#include "replays/Demo.h"
+#include "replays/Recording.h"
+#include "screens/KeyHold.h"
+#include "screens/TitleBanner.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/display/DisplayManager.h>
+#include <lumivex/input/Key.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventStep.h>
+#include <lumivex/world/WorldManager.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int HIGHEST_LEVEL = 10;
+
+// The starting level a key chooses on the main row of digits (0 is level 10),
+// or 0 for any other key.
+int levelOfDigit(lx::Key key) {
+    if (key >= lx::NUM1 && key <= lx::NUM9) {
+        return key - lx::NUM1 + 1;
+    }
+    return key == lx::NUM0 ? HIGHEST_LEVEL : 0;
+}
+
+// The score table's rows, centred where the banners stand.
+constexpr float SCORES_TOP_ROW = 4;
+constexpr const char* SCORES_TITLE = "BEST SCORES";
+constexpr const char* SCORES_HEADINGS = "Rank      Score   Lines  Level  Date      ";
+constexpr const char* NO_SCORES = "No scores yet";
+constexpr const char* SCORES_HINT = "Press any key";
+
+// How long the menu waits without a key before it shows a demo.
+constexpr int MILLISECONDS_BEFORE_DEMO = 30000;
+
+// One row of the table, under its headings.
+std::string scoreRow(int rank, const ScoreEntry& entry) {
+    char row[64];
+    std::snprintf(row, sizeof row, "%4d %10d %7d %6d  %.10s", rank, entry.score, entry.lines, entry.level,
+                  entry.ended.c_str());
+    return row;
+}
+
+lx::Music* music(const char* label) { return lx::ResourceManager::getInstance().getMusic(label); }
+
+} // namespace
+
+MainMenu::MainMenu(int highScoreToShow, const ScoreStore* scoreStore) : scores(scoreStore) {
+    setType("MainMenu");
+    setSolidness(lx::INTANGIBLE);
+    const lx::DisplayManager& display = lx::DisplayManager::getInstance();
+    setPosition(lx::Vector(static_cast<float>(display.getHorizontalChars()) * 0.5f,
+                           static_cast<float>(display.getVerticalChars())));
+    // In front of a demo's well and panels.
+    setAltitude(lx::MAX_ALTITUDE);
+    titleTumbra = new TitleTumbra;
+    titleLX = new TitleLX;
+    startLevel = 1;
+    highScore = highScoreToShow;
+    if (lx::Music* title = music("tumbra_music_title")) {
+        title->play(true);
+    }
+}
+
+MainMenu::~MainMenu() = default;
+
+int MainMenu::passesBeforeDemo() {
+    const int frameTime = std::max(1, lx::GameManager::getInstance().getFrameTime());
+    return (MILLISECONDS_BEFORE_DEMO + frameTime - 1) / frameTime;
+}
+
+int MainMenu::eventHandler(const lx::Event* event) {
+    if (event->as<lx::EventStep>() != nullptr) {
+        step();
+        return 0;
+    }
+    const auto* key = event->as<lx::EventKeyboard>();
+    if (key == nullptr) {
+        return 0;
+    }
+    // During a demo the keys the objects hear are the recorded game's.
+    if (demo) {
+        return 1;
+    }
+    passesWithoutKey = 0;
+    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !isListening()) {
+        return 1;
+    }
+    if (showingScores) {
+        // Escape is the score panel's: it closes the table instead of quitting.
+        if (key->getKey() != lx::ESCAPE) {
+            showScores(false);
+        }
+    } else if (key->getKey() == lx::H) {
+        showScores(true);
+    } else if (key->getKey() == lx::ENTER) {
+        startGame();
+    } else if (const int level = levelOfDigit(key->getKey()); level != 0) {
+        startLevel = level;
+    }
+    return 1;
+}
+
+bool MainMenu::isListening() const { return !KeyHold::isHolding(); }
+
+void MainMenu::startGame() {
+    gameStarted = true;
+    startPlayersGame(startLevel);
+    lx::WorldManager& world = lx::WorldManager::getInstance();
+    if (lx::Music* title = music("tumbra_music_title")) {
+        title->stop();
+    }
+    if (lx::Music* main = music("tumbra_music_main")) {
+        main->play(true);
+    }
+    world.scheduleDeletion(titleLX);
+    world.scheduleDeletion(titleTumbra);
+    world.scheduleDeletion(this);
+}
+
+void MainMenu::showScores(bool show) {
+    showingScores = show;
+    showBanners(!show);
+}
+
+void MainMenu::showBanners(bool show) {
+    titleTumbra->setHidden(!show);
+    titleLX->setHidden(!show);
+}
+
+void MainMenu::step() {
+    if (demo) {
+        if (demo->isOver()) {
+            endDemo();
+        }
+        return;
+    }
+    // The player asked for the score table: it stays until a key.
+    if (gameStarted || showingScores || !isListening() || !demoAvailable) {
+        passesWithoutKey = 0;
+        return;
+    }
+    if (++passesWithoutKey >= passesBeforeDemo()) {
+        startDemo();
+    }
+}
+
+void MainMenu::startDemo() {
+    passesWithoutKey = 0;
+    std::optional<Replay> replay = findDemoReplay(scores, ReplayStore::defaultFolder());
+    if (!replay) {
+        demoAvailable = false;
+        lx::LogManager::getInstance().writeLog("MainMenu::startDemo(): No replay to show as a demo");
+        return;
+    }
+    showBanners(false);
+    demo = std::make_unique<Demo>(std::move(*replay));
+}
+
+void MainMenu::endDemo() {
+    demo->stop();
+    demo.reset();
+    showBanners(true);
+    passesWithoutKey = 0;
+}
+
+void MainMenu::drawScores() const {
+    const float centre = static_cast<float>(lx::DisplayManager::getInstance().getHorizontalChars()) * 0.5f;
+    float row = SCORES_TOP_ROW;
+    drawText(lx::Vector(centre, row), SCORES_TITLE, lx::ALIGN_CENTER, lx::YELLOW);
+    row += 2;
+    if (scores == nullptr || scores->entries().empty()) {
+        drawText(lx::Vector(centre, row), NO_SCORES, lx::ALIGN_CENTER, lx::GRAY);
+    } else {
+        drawText(lx::Vector(centre, row), SCORES_HEADINGS, lx::ALIGN_CENTER, lx::GRAY);
+        int rank = 0;
+        for (const ScoreEntry& entry : scores->entries()) {
+            ++rank;
+            drawText(lx::Vector(centre, row + static_cast<float>(rank)), scoreRow(rank, entry),
+                     lx::ALIGN_CENTER, lx::WHITE);
+        }
+    }
+    drawText(lx::Vector(centre, SCORES_TOP_ROW + 15), SCORES_HINT, lx::ALIGN_CENTER, lx::GRAY);
+}
+
+int MainMenu::draw() {
+    if (showingScores) {
+        drawScores();
+    }
+    const lx::DisplayManager& display = lx::DisplayManager::getInstance();
+    const float centre = static_cast<float>(display.getHorizontalChars()) * 0.5f;
+    const auto rows = static_cast<float>(display.getVerticalChars());
+    if (demo) {
+        drawText(lx::Vector(centre, rows - 1), DEMO_TEXT, lx::ALIGN_CENTER, lx::WHITE);
+    }
+    drawText(lx::Vector(centre, rows - 8), "Press ENTER to start | Press ESCAPE to exit", lx::ALIGN_CENTER,
+             lx::GRAY);
+    drawText(lx::Vector(centre, rows - 6),
+             "Press a NUM key to set the starting level | Current level: " + std::to_string(startLevel),
+             lx::ALIGN_CENTER, lx::GRAY);
+    drawText(lx::Vector(centre, rows - 3), "High Score: " + std::to_string(highScore), lx::ALIGN_CENTER,
+             lx::GRAY);
+    return 0;
+}

@@ -1,0 +1,256 @@
+#include "screens/Score.h"
+
+#include "files/PlayerFiles.h"
+#include "files/ScoreStore.h"
+#include "files/Settings.h"
+#include "play/PanelDrawing.h"
+#include "rules/GameEvents.h"
+#include "screens/KeyHold.h"
+#include "screens/MainMenu.h"
+
+#include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
+#include <lumivex/input/Key.h>
+#include <lumivex/resources/ResourceManager.h>
+#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventStep.h>
+#include <lumivex/world/WorldManager.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr lx::Vector PANEL_POSITION{5.0f, 2.0f};
+constexpr const char* EDGE = " ___________________";
+constexpr int FIRST_SIDE_ROW = 2;
+constexpr int LAST_SIDE_ROW = 14;
+constexpr int RIGHT_SIDE_COLUMN = 20;
+
+struct Threshold {
+    int score;
+    int level;
+};
+
+// Ascending, so that one placement passing several raises the level step by step.
+constexpr std::array<Threshold, 9> LEVEL_THRESHOLDS{{
+    {1000, 2},
+    {3000, 3},
+    {6000, 4},
+    {10000, 5},
+    {15000, 6},
+    {21000, 7},
+    {30000, 8},
+    {50000, 9},
+    {1000000, 10},
+}};
+
+} // namespace
+
+Score::Score(ScoreStore* scoreStore) : scores(scoreStore) {
+    setType("Score");
+    setPosition(PANEL_POSITION);
+    setSolidness(lx::INTANGIBLE);
+    setLevel(1);
+    setAltitude(3);
+    if (scores != nullptr) {
+        highScore = scores->best();
+    }
+    // One score panel per program: no keys wait from an earlier one.
+    KeyHold::clear();
+    lx::LogManager::getInstance().writeLog("Score::Score(): Creating score at (%f, %f)",
+                                           static_cast<double>(PANEL_POSITION.x),
+                                           static_cast<double>(PANEL_POSITION.y));
+}
+
+void Score::setLevel(int newLevel) {
+    if (newLevel < 1) {
+        return;
+    }
+    level = newLevel;
+    const EventLevel changed(level);
+    lx::WorldManager::getInstance().sendEvent(&changed);
+}
+
+int Score::eventHandler(const lx::Event* event) {
+    if (const auto* placement = event->as<EventScore>()) {
+        addPlacement(*placement);
+        return 1;
+    }
+    if (const auto* startEvent = event->as<EventStart>()) {
+        start(startEvent->getLevel(), startEvent->isDemo());
+        return 1;
+    }
+    if (event->as<EventEnd>() != nullptr) {
+        // A player's game has been put away already; a demo is put away here.
+        active = false;
+        demo = false;
+        score = 0;
+        lines = 0;
+        return 0;
+    }
+    if (event->as<lx::EventStep>() != nullptr) {
+        // The world update has removed what the ended game left.
+        KeyHold::release();
+        if (active && !recorded) {
+            ++passesPlayed;
+        }
+        return 0;
+    }
+    if (event->as<EventLose>() != nullptr) {
+        // A top-out; the lose that Escape sends comes after the game is entered.
+        if (active) {
+            recordGame();
+        }
+        return 0;
+    }
+    if (const auto* key = event->as<lx::EventKeyboard>()) {
+        if (demo) {
+            // A demo's keys were another game's: they leave and mute nothing.
+            return 1;
+        }
+        if (KeyHold::isHolding()) {
+            KeyHold::keep(*key);
+        } else if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
+            escape();
+        } else if (key->getKeyboardAction() == lx::KEY_PRESSED &&
+                   currentSettings().bindings.actionOf(key->getKey()) == Action::MUTE) {
+            toggleMute();
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void Score::addPlacement(const EventScore& placement) {
+    // Single precision on purpose: it gives the whole numbers of the point table.
+    const float factor = static_cast<float>(level - 1) * 0.1f + 1.0f;
+    const float amount = factor * static_cast<float>(placement.getPoints());
+    if (amount > 0.0f) {
+        score += static_cast<int>(amount);
+        if (score > highScore && !demo) {
+            highScore = score;
+        }
+    }
+    raiseLevelAtThresholds();
+    lines += placement.getLines();
+}
+
+void Score::raiseLevelAtThresholds() {
+    for (const Threshold& threshold : LEVEL_THRESHOLDS) {
+        if (score >= threshold.score && level < threshold.level) {
+            setLevel(threshold.level);
+        }
+    }
+}
+
+void Score::start(int chosenLevel, bool isDemo) {
+    demo = isDemo;
+    setLevel(chosenLevel);
+    score = 0;
+    lines = 0;
+    active = true;
+    startLevel = level;
+    passesPlayed = 0;
+    recorded = false;
+}
+
+void Score::recordGame() {
+    if (recorded || scores == nullptr || demo) {
+        return;
+    }
+    recorded = true;
+    const int milliseconds = lx::GameManager::getInstance().getFrameTime();
+    const ScoreEntry game{score,
+                          lines,
+                          level,
+                          startLevel,
+                          PlayerFiles::utcNow(),
+                          static_cast<int>(static_cast<long long>(passesPlayed) * milliseconds / 1000)};
+    const int rank = scores->record(game);
+    highScore = std::max(highScore, scores->best());
+    if (rank > 0) {
+        const EventScoreEntered entered(rank, static_cast<int>(scores->entries().size()));
+        lx::WorldManager::getInstance().sendEvent(&entered);
+    }
+}
+
+void Score::escape() {
+    if (active) {
+        endGame();
+        return;
+    }
+    if (closeScoreTable()) {
+        return;
+    }
+    lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, quitting.");
+    lx::GameManager::getInstance().setGameOver();
+}
+
+bool Score::closeScoreTable() {
+    // Only a menu that listens shows its table, and no two listen at once.
+    auto* menu = static_cast<MainMenu*>(lx::WorldManager::getInstance().firstOfType("MainMenu"));
+    if (menu == nullptr || !menu->isShowingScores()) {
+        return false;
+    }
+    menu->showScores(false);
+    return true;
+}
+
+void Score::endGame() {
+    recordGame();
+    active = false;
+    KeyHold::begin();
+    score = 0;
+    lines = 0;
+    lx::WorldManager& world = lx::WorldManager::getInstance();
+    const EventLose lose;
+    world.sendEvent(&lose);
+    const EventEnd end;
+    world.sendEvent(&end);
+    lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, ending game.");
+    if (lx::Music* main = lx::ResourceManager::getInstance().getMusic("tumbra_music_main")) {
+        main->stop();
+    }
+    // The game just ended stays in the world until the end of this pass.
+    new MainMenu(highScore, scores);
+}
+
+void Score::toggleMute() {
+    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    resources.setMuted(!resources.isMuted());
+    lx::LogManager::getInstance().writeLog(resources.isMuted() ? "Score::eventHandler(): Sound muted"
+                                                               : "Score::eventHandler(): Sound on");
+}
+
+int Score::draw() {
+    if (!active) {
+        return 0;
+    }
+    const lx::Vector at = getPosition();
+    drawText(at, EDGE, alignment, color);
+    drawText(at + lx::Vector(0, LAST_SIDE_ROW), EDGE, alignment, color);
+    drawText(at + lx::Vector(0, 1), "|_______SCORE_______|", alignment, color);
+    for (int i = FIRST_SIDE_ROW; i <= LAST_SIDE_ROW; ++i) {
+        drawText(at + lx::Vector(0, static_cast<float>(i)), "|", alignment, color);
+        drawText(at + lx::Vector(RIGHT_SIDE_COLUMN, static_cast<float>(i)), "|", alignment, color);
+    }
+    if (score > SCORE_CAP) {
+        score = SCORE_CAP;
+        highScore = SCORE_CAP;
+    }
+    if (lines > SCORE_CAP) {
+        lines = SCORE_CAP;
+    }
+    const lx::Vector text = at + lx::Vector(2, 0);
+    drawText(text + lx::Vector(0, 3), "Score:", alignment, color);
+    drawText(text + lx::Vector(0, 4), std::to_string(score), alignment, color);
+    drawText(text + lx::Vector(0, 6), "High Score:", alignment, color);
+    drawText(text + lx::Vector(0, 7), std::to_string(highScore), alignment, color);
+    drawText(text + lx::Vector(0, 9), "Level:", alignment, color);
+    drawText(text + lx::Vector(0, 10), std::to_string(level), alignment, color);
+    drawText(text + lx::Vector(0, 12), "Lines:", alignment, color);
+    drawText(text + lx::Vector(0, 13), std::to_string(lines), alignment, color);
+    return 0;
+}
