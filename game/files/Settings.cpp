@@ -15,8 +15,6 @@ namespace {
 constexpr const char* PREFIX = "tumbra: settings.conf";
 constexpr int MAX_MS = 1000;
 constexpr int MAX_VOLUME = 100;
-// Far more than every setting with a comment each.
-constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 
 // The settings file's name of each action, in the order of Action.
 constexpr std::array<const char*, ACTION_COUNT> ACTION_NAMES{
@@ -109,8 +107,8 @@ private:
         if (key == lx::NO_KEY) {
             return joined(quoted(value), " is not a key name (", nameOf(action), ")");
         }
-        if (Bindings::isReserved(key)) {
-            return joined(value, " belongs to the menu and cannot be bound (", nameOf(action), ")");
+        if (const char* owner = Bindings::reservedFor(key)) {
+            return joined(value, " belongs to the ", owner, " and cannot be bound (", nameOf(action), ")");
         }
         const std::optional<Action> owner = settings.bindings.actionOf(key);
         if (owner && *owner != action && settings.bindings.keyOf(*owner) == key) {
@@ -161,6 +159,7 @@ Settings& settingsInForce() {
 SettingsReading readSettings(std::string_view text) {
     SettingsReading reading;
     LineReader reader(reading.settings);
+    const std::string_view whole = text;
     int lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -179,6 +178,9 @@ SettingsReading readSettings(std::string_view text) {
             const std::string_view name = trimmed(line.substr(0, equals));
             const std::string_view value = trimmed(line.substr(equals + 1));
             problem = reader.apply(name, value, lineNumber);
+            const auto offset = static_cast<std::size_t>(value.data() - whole.data());
+            reading.lines.push_back(
+                SettingsLine{lineNumber, std::string(name), offset, offset + value.size(), problem.empty()});
         }
         if (!problem.empty()) {
             reading.messages.push_back(
@@ -192,7 +194,7 @@ SettingsReading readSettingsFile(const std::string& path) {
     if (path.empty()) {
         return {};
     }
-    const PlayerFiles::ReadResult read = PlayerFiles::readBounded(path, MAX_FILE_BYTES);
+    const PlayerFiles::ReadResult read = PlayerFiles::readBounded(path, SETTINGS_MAX_BYTES);
     using Status = PlayerFiles::ReadResult::Status;
     if (read.status == Status::MISSING) {
         return {};
@@ -217,6 +219,8 @@ std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
     }
     return {};
 }
+
+std::string_view settingNameOf(Action action) { return nameOf(action); }
 
 const Settings& currentSettings() { return settingsInForce(); }
 

@@ -28,6 +28,13 @@ std::optional<Action> Bindings::actionOf(lx::Key key) const {
     return std::nullopt;
 }
 
-bool Bindings::isReserved(lx::Key key) {
-    return key == lx::ESCAPE || key == lx::ENTER || (key >= lx::NUM0 && key <= lx::NUM9);
+const char* Bindings::reservedFor(lx::Key key) {
+    if (key == lx::ESCAPE || key == lx::ENTER || key == lx::H || key == lx::O ||
+        (key >= lx::NUM0 && key <= lx::NUM9)) {
+        return "menu";
+    }
+    if (key == lx::F11 || key == lx::LEFT_ALT || key == lx::RIGHT_ALT) {
+        return "window";
+    }
+    return nullptr;
 }

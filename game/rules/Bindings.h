@@ -20,8 +20,8 @@ enum class Action {
 };
 inline constexpr int ACTION_COUNT = 10;
 
-// The key of every action. Escape, Enter and the digits belong to the menu
-// and are never bound; the Pause key pauses besides the pause action's key,
+// The key of every action. The menu's keys and the window's are never bound
+// (see isReserved); the Pause key pauses besides the pause action's key,
 // unless another action has taken it.
 class Bindings {
 public:
@@ -33,8 +33,11 @@ public:
     // The action whose key this is, if any.
     std::optional<Action> actionOf(lx::Key key) const;
 
-    // Keys that stay the menu's: Escape, Enter and the digit row.
-    static bool isReserved(lx::Key key);
+    // Keys that stay the menu's (Escape, Enter, the digits, H and O) or the
+    // window's (F11, and the Alt keys since Alt+Enter is full screen).
+    static bool isReserved(lx::Key key) { return reservedFor(key) != nullptr; }
+    // "menu" or "window" for a reserved key, null for any other.
+    static const char* reservedFor(lx::Key key);
 
 private:
     static std::size_t index(Action action) { return static_cast<std::size_t>(action); }

@@ -69,12 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "hold = shift\nleft = A\n",
                     DEFAULT_KEYS,
                     {line(1, "'shift' is not a key name (hold)"), line(2, "'A' is not a key name (left)")}},
-        BindingCase{"MenuKeysStayTheMenus",
-                    "hold = escape\nleft = enter\nright = 7\n",
+        BindingCase{"MenuAndWindowKeysAreNeverBound",
+                    "hold = escape\nleft = enter\nright = 7\nrotate_cw = h\nrotate_ccw = o\n"
+                    "pause = f11\nmute = lalt\nghost = right_alt\nhard_drop = 0\n",
                     DEFAULT_KEYS,
                     {line(1, "escape belongs to the menu and cannot be bound (hold)"),
                      line(2, "enter belongs to the menu and cannot be bound (left)"),
-                     line(3, "7 belongs to the menu and cannot be bound (right)")}},
+                     line(3, "7 belongs to the menu and cannot be bound (right)"),
+                     line(4, "h belongs to the menu and cannot be bound (rotate_cw)"),
+                     line(5, "o belongs to the menu and cannot be bound (rotate_ccw)"),
+                     line(6, "f11 belongs to the window and cannot be bound (pause)"),
+                     line(7, "lalt belongs to the window and cannot be bound (mute)"),
+                     line(8, "right_alt belongs to the window and cannot be bound (ghost)"),
+                     line(9, "0 belongs to the menu and cannot be bound (hard_drop)")}},
         BindingCase{"KeyBoundTwice",
                     "rotate_cw = x\nhold = x\n",
                     "left right down up x q space g p m",
@@ -91,6 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {line(1, "expected 'name = value', found 'rotate_cw x'"),
                      line(3, "expected 'name = value', found 'ghost'")}}),
     [](const ::testing::TestParamInfo<BindingCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST(SettingsTest, NoDefaultKeyIsTheMenusOrTheWindows) {
+    const Bindings defaults;
+    for (int action = 0; action < ACTION_COUNT; ++action) {
+        const lx::Key key = defaults.keyOf(static_cast<Action>(action));
+        EXPECT_FALSE(Bindings::isReserved(key)) << lx::keyName(key);
+    }
+}
 
 TEST(SettingsTest, TimingsVolumesAndSwitches) {
     const SettingsReading reading = readSettings(
