@@ -14,5 +14,6 @@ int levelAfterRows(int startLevel, int rows);
 double fallSeconds(int level);
 
 // The same interval in passes of the clock, rounded to the nearest pass
-// and never less than one: 24 passes at level 1, one pass from level 11 on.
+// and never less than one: 30 passes at level 1 (a second), 24 at level 2,
+// one pass from level 11 on.
 int fallPasses(int level);

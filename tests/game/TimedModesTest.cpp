@@ -11,13 +11,14 @@ namespace {
 TEST(ModernGravityTest, FallPassesByLevel) {
     // level, passes a row: the interval in seconds times 30, to the nearest.
     const std::pair<int, int> table[] = {
-        {0, 24}, {1, 24}, {2, 24}, {3, 19}, {4, 14}, {5, 11}, {6, 8},
+        {0, 30}, {1, 30}, {2, 24}, {3, 19}, {4, 14}, {5, 11}, {6, 8},
         {7, 6},  {8, 4},  {9, 3},  {10, 2}, {11, 1}, {15, 1}, {500, 1},
     };
     for (const auto& [level, passes] : table) {
         EXPECT_EQ(fallPasses(level), passes) << "level " << level;
     }
-    EXPECT_DOUBLE_EQ(fallSeconds(1), 0.8);
+    EXPECT_DOUBLE_EQ(fallSeconds(1), 1.0);
+    EXPECT_DOUBLE_EQ(fallSeconds(2), 0.793);
     EXPECT_DOUBLE_EQ(fallSeconds(3), 0.786 * 0.786);
 }
 
