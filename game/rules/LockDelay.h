@@ -10,7 +10,8 @@ struct PiecePass {
     bool onStack = false;
     // A move or turn succeeded in this pass.
     bool movedOrTurned = false;
-    // The piece reached a row lower than any it had reached before.
+    // The piece reached a row lower than any it had reached before (a new
+    // piece's spawn row counts as its first lowest row, not a new one).
     bool newLowestRow = false;
 };
 

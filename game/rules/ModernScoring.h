@@ -9,11 +9,11 @@
 // The scoring of the timed modes, lock by lock. Every amount is multiplied
 // by the level in force when the piece locked:
 //
-//   rows cleared            1     2     3     4
-//   plain                 100   300   500   800
-//   T-spin mini    (0) 100  200   400     -     -
-//   T-spin         (0) 400  800  1200  1600     -
-//   perfect clear         800  1200  1800  2000  (3200 after a back-to-back)
+//   rows cleared       0     1     2     3     4
+//   plain              0   100   300   500   800
+//   T-spin mini      100   200   400     -     -
+//   T-spin           400   800  1200  1600     -
+//   perfect clear      -   800  1200  1800  2000  (3200 for a back-to-back four)
 //
 // A difficult clear (four rows, or a T-spin or mini that clears rows) that
 // follows another with no plain one to three row clear between them is a
