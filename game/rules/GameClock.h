@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The clock of the timed modes counts passes of the loop, never wall-clock
+// time, so that a replay of a game shows the same time to the hundredth. A
+// pass counts as a thirtieth of a second (the loop's 33 ms, rounded to what
+// it stands for), so that 3,600 passes read exactly two minutes. Passes in
+// pause are not counted: whoever runs the game simply does not add them.
+inline constexpr int CLOCK_PASSES_PER_SECOND = 30;
+inline constexpr int CLOCK_PASSES_PER_MINUTE = 60 * CLOCK_PASSES_PER_SECOND;
+
+// The clock as "M:SS.hh": minutes (as many digits as needed), seconds and
+// hundredths, the hundredths cut rather than rounded, so that the clock never
+// shows a time before it is reached. Negative counts read "0:00.00".
+std::string clockText(int passes);
+
+// Rates over the passes played, 0 before the first pass.
+double piecesPerSecond(int pieces, int passes);
+double rowsPerMinute(int rows, int passes);
+double scorePerMinute(int score, int passes);
