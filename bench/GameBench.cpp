@@ -4,6 +4,7 @@
 
 #include "BenchSupport.h"
 
+#include "play/GameStart.h"
 #include "program/Program.h"
 #include "support/Bot.h"
 
@@ -48,7 +49,7 @@ void BM_WholeGamesHeadless(benchmark::State& state) {
         state.SkipWithError("the program did not start");
         return;
     }
-    std::srand(2026);
+    seedGames(2026);
     test::Bot bot(7);
     for (auto _ : state) {
         bot.playGames(1, 100000);

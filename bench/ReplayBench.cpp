@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 
 #include "files/ReplayFormat.h"
+#include "play/GameStart.h"
 #include "program/Program.h"
 #include "replays/ReplayPlayer.h"
 #include "support/Bot.h"
@@ -46,7 +47,7 @@ std::vector<Replay> recordBotGames(FrameRecorder& recorder, int games) {
     if (!startTumbra()) {
         return {};
     }
-    std::srand(2026);
+    seedGames(2026);
     test::Bot bot(11);
     bot.playGames(games, static_cast<long>(games) * 5000);
     stopTumbra();

@@ -6,8 +6,6 @@
 
 #include <lumivex/world/WorldManager.h>
 
-#include <cstdlib>
-
 namespace {
 
 std::uint32_t nextSeed = 1;
@@ -31,8 +29,7 @@ std::uint32_t takeGameSeed() {
 }
 
 void beginGame(int startLevel, std::uint32_t seed, GameKind kind) {
-    std::srand(seed);
-    auto* piece = new Tetronimo;
+    auto* piece = new Tetronimo(seed);
     piece->setGrid(new Grid);
     const EventStart start(startLevel, kind);
     lx::WorldManager::getInstance().sendEvent(&start);

@@ -15,7 +15,7 @@ void seedGames(std::uint32_t firstSeed);
 // The seed for the game about to start.
 std::uint32_t takeGameSeed();
 
-// Seeds the piece randomizer with `seed`, then creates the falling piece (with
-// its panels) and the well and announces the start at `startLevel`. The
-// music is the caller's.
+// Creates the falling piece (with its panels and the game's generator,
+// seeded with `seed`) and the well, and announces the start at
+// `startLevel`. The music is the caller's.
 void beginGame(int startLevel, std::uint32_t seed, GameKind kind = GameKind::PLAYED);

@@ -1,6 +1,7 @@
 #include "play/Grid.h"
 
 #include "play/Tile.h"
+#include "rules/AdditiveRandom.h"
 #include "rules/GameEvents.h"
 
 #include <lumivex/core/LogManager.h>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -30,11 +30,11 @@ void playSound(const char* label) {
 
 // The sound of a placement that completed `rowsCleared` rows; one of three
 // at random for none.
-const char* placementSound(int rowsCleared) {
+const char* placementSound(int rowsCleared, AdditiveRandom& random) {
     switch (rowsCleared) {
         case 0: {
             static constexpr const char* PLACE_SOUNDS[] = {"place_1", "place_2", "place_3"};
-            return PLACE_SOUNDS[std::rand() % 3];
+            return PLACE_SOUNDS[random.next() % 3];
         }
         case 1: return "line_clear_1";
         case 2:
@@ -184,7 +184,7 @@ void Grid::tetronimoPlaced(const EventTetronimoPlaced& placed) {
     if (topRowTaken() || lockedAboveTable) {
         announceTopOut();
     }
-    playPlacementSound(cleared);
+    playPlacementSound(cleared, placed.getRandom());
 }
 
 bool Grid::rowComplete(int row) const {
@@ -243,10 +243,10 @@ void Grid::announceTopOut() const {
     }
 }
 
-void Grid::playPlacementSound(int rowsCleared) const {
+void Grid::playPlacementSound(int rowsCleared, AdditiveRandom& random) const {
     // Drawn even when nothing is heard: the pieces come from the same
-    // sequence, and a demo deals them as the game it shows did.
-    const char* label = placementSound(rowsCleared);
+    // generator, and a demo deals them as the game it shows did.
+    const char* label = placementSound(rowsCleared, random);
     if (heard) {
         playSound(label);
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+class AdditiveRandom;
 class EventTetronimoPlaced;
 
 inline constexpr int GRID_ROWS = 25;
@@ -63,7 +64,7 @@ private:
     void clearRow(int row);
     bool topRowTaken() const;
     void announceTopOut() const;
-    void playPlacementSound(int rowsCleared) const;
+    void playPlacementSound(int rowsCleared, AdditiveRandom& random) const;
 
     std::array<int, GRID_ROWS * GRID_COLUMNS> cells{};
     // A demo's well is silent: the title music goes on under it.

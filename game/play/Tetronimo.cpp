@@ -50,7 +50,7 @@ lx::Vector Tetronimo::spawnPoint() {
     return {static_cast<float>(lx::DisplayManager::getInstance().getHorizontalChars()) * 0.5f + 1.0f, 0.5f};
 }
 
-Tetronimo::Tetronimo() : controls(controlsInForce()) {
+Tetronimo::Tetronimo(std::uint32_t seed) : random(seed), controls(controlsInForce()) {
     setType("Tetronimo");
     setSolidness(lx::INTANGIBLE);
     setPosition(spawnPoint());
@@ -330,7 +330,7 @@ int Tetronimo::takeNextType() {
 }
 
 void Tetronimo::lock(int next) {
-    EventTetronimoPlaced placed;
+    EventTetronimoPlaced placed(random);
     for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
         Tile*& tile = tiles[static_cast<std::size_t>(slot)];
         tile->setSolidness(lx::PASSABLE);

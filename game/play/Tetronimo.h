@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/AdditiveRandom.h"
 #include "rules/Controls.h"
 #include "rules/PieceRules.h"
 
@@ -7,6 +8,7 @@
 #include <lumivex/world/ObjectList.h>
 
 #include <array>
+#include <cstdint>
 
 class Grid;
 class HeldPiece;
@@ -30,8 +32,10 @@ inline constexpr int SOFT_DROP_SPEED = 10;
 class Tetronimo : public lx::Object {
 public:
     // Takes its keys, auto-shift timings and the ghost's first state from
-    // the settings in force.
-    Tetronimo();
+    // the settings in force. Everything the game draws at random (the
+    // pieces, the placement sounds) comes from one generator seeded with
+    // `seed`, which the piece owns.
+    explicit Tetronimo(std::uint32_t seed = 1);
 
     int eventHandler(const lx::Event* event) override;
 
@@ -83,8 +87,8 @@ public:
     bool isPaused() const { return paused; }
 
     // The next piece of the sequence, which moves up by one.
-    int nextType() { return sequence.nextType(); }
-    void fillBags(bool both) { sequence.fillBags(both); }
+    int nextType() { return sequence.nextType(random); }
+    void fillBags(bool both) { sequence.fillBags(both, random); }
 
     const std::array<Tile*, 4>& getTiles() const { return tiles; }
     const std::array<Tile*, 4>& getGhostTiles() const { return ghostTiles; }
@@ -139,6 +143,7 @@ private:
     int gravityBase = GRAVITY_BASE;
     int level = 1;
     int dropSpeed = 1;
+    AdditiveRandom random;
     PieceSequence sequence;
     bool landed = false;
     bool canHold = true;

@@ -117,8 +117,8 @@ bool startTumbra(StartFor purpose) {
         new InfoBox;
         return true;
     }
-    // The pieces come from rand(), reseeded for each game; the first seed is
-    // the start time.
+    // Each game's generator takes the next seed; the first seed is the start
+    // time.
     seedGames(static_cast<std::uint32_t>(std::time(nullptr)));
 
     // The scores of earlier runs, with their problems said once.

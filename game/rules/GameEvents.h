@@ -8,6 +8,7 @@
 
 #include <array>
 
+class AdditiveRandom;
 class Tile;
 
 inline constexpr const char* TETRONIMO_PLACED_EVENT = "tetronimo_placed";
@@ -33,16 +34,21 @@ constexpr int basePoints(int rowsCleared) {
 }
 
 // The piece that has just locked: its four tiles by slot, still owned by the
-// world.
+// world, and the game's generator, from which whatever the placement
+// decides at random is drawn (in the order the listeners hear the event).
 class EventTetronimoPlaced : public lx::Event {
 public:
     static constexpr const char* TYPE = TETRONIMO_PLACED_EVENT;
-    EventTetronimoPlaced() { setType(TETRONIMO_PLACED_EVENT); }
+    explicit EventTetronimoPlaced(AdditiveRandom& gameRandom) : random(&gameRandom) {
+        setType(TETRONIMO_PLACED_EVENT);
+    }
     const std::array<Tile*, 4>& getTiles() const { return tiles; }
     void setTile(int slot, Tile* tile) { tiles[static_cast<std::size_t>(slot)] = tile; }
+    AdditiveRandom& getRandom() const { return *random; }
 
 private:
     std::array<Tile*, 4> tiles{};
+    AdditiveRandom* random;
 };
 
 // A completed row, by the world y of its centre.

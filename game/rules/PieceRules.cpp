@@ -1,6 +1,5 @@
 #include "rules/PieceRules.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -102,24 +101,24 @@ void previewRows(int pieceType, std::string& row1, std::string& row2, std::strin
     row4 = picture[3];
 }
 
-void PieceSequence::fillBags(bool both) {
+void PieceSequence::fillBags(bool both, AdditiveRandom& random) {
     if (both) {
-        drawBag(0);
+        drawBag(0, random);
     }
-    drawBag(BAG_SIZE);
+    drawBag(BAG_SIZE, random);
 }
 
-void PieceSequence::drawBag(int first) {
+void PieceSequence::drawBag(int first, AdditiveRandom& random) {
     std::vector<int> left{1, 2, 3, 4, 5, 6, 7};
     std::array<int, BAG_SIZE> drawn{};
     for (int n = BAG_SIZE; n > 1; --n) {
-        const auto index = static_cast<std::size_t>(std::rand() % n);
+        const auto index = static_cast<std::size_t>(random.next() % n);
         drawn[static_cast<std::size_t>(BAG_SIZE - n)] = left[index];
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
     }
     // The last type needs no choice, but the draw is made all the same so that
     // every bag costs seven values of the generator.
-    static_cast<void>(std::rand());
+    static_cast<void>(random.next());
     drawn[BAG_SIZE - 1] = left.front();
     // Stored in reverse order of drawing.
     for (int i = 0; i < BAG_SIZE; ++i) {
@@ -127,14 +126,14 @@ void PieceSequence::drawBag(int first) {
     }
 }
 
-int PieceSequence::nextType() {
+int PieceSequence::nextType(AdditiveRandom& random) {
     const int next = sequence[0];
     for (std::size_t i = 0; i + 1 < sequence.size(); ++i) {
         sequence[i] = sequence[i + 1];
     }
     sequence.back() = 0;
     if (sequence[BAG_SIZE] == 0) {
-        fillBags(false);
+        fillBags(false, random);
     }
     return next;
 }

@@ -3,6 +3,8 @@
 // The falling piece's rules that need no world: the shapes, their rotation
 // states, the wall-kick tables, the preview pictures and the bag randomizer.
 
+#include "rules/AdditiveRandom.h"
+
 #include <lumivex/world/Vector.h>
 
 #include <array>
@@ -38,19 +40,20 @@ inline constexpr int BAG_SIZE = 7;
 inline constexpr int SEQUENCE_LENGTH = 2 * BAG_SIZE;
 
 // The coming pieces, in bags of seven: each bag is one random ordering of
-// the seven types, drawn with rand(). Entries 0 to 6 always hold the next
-// seven pieces.
+// the seven types, drawn from the game's generator. Entries 0 to 6 always
+// hold the next seven pieces.
 class PieceSequence {
 public:
     // Draws a bag into the second half, and first into the first half too
-    // when `both` is set. Exactly seven rand() calls a bag.
-    void fillBags(bool both);
-    // The next piece; the rest move up and a used-up second half is refilled.
-    int nextType();
+    // when `both` is set. Exactly seven numbers of `random` a bag.
+    void fillBags(bool both, AdditiveRandom& random);
+    // The next piece; the rest move up and a used-up second half is refilled
+    // from `random`.
+    int nextType(AdditiveRandom& random);
     int at(int index) const { return sequence[static_cast<std::size_t>(index)]; }
 
 private:
-    void drawBag(int first);
+    void drawBag(int first, AdditiveRandom& random);
 
     std::array<int, SEQUENCE_LENGTH> sequence{};
 };

@@ -17,7 +17,8 @@ namespace {
 using ::testing::ElementsAre;
 
 TEST(GameEventsTest, TypeNamesAndPlacedTileSlots) {
-    EXPECT_EQ(EventTetronimoPlaced().getType(), "tetronimo_placed");
+    AdditiveRandom random(1);
+    EXPECT_EQ(EventTetronimoPlaced(random).getType(), "tetronimo_placed");
     EXPECT_EQ(EventClearLine(23.5f).getType(), "clear_line");
     EXPECT_EQ(EventLineDown(23.5f).getType(), "down_line");
     EXPECT_EQ(EventScore(300, 2).getType(), "score");
@@ -27,7 +28,7 @@ TEST(GameEventsTest, TypeNamesAndPlacedTileSlots) {
     EXPECT_EQ(EventEnd().getType(), "end");
 
     // The tiles of a placement keep their slots.
-    EventTetronimoPlaced placed;
+    EventTetronimoPlaced placed(random);
     EXPECT_THAT(placed.getTiles(), ::testing::Each(nullptr));
     auto* marker = reinterpret_cast<Tile*>(&placed);
     placed.setTile(2, marker);
@@ -104,8 +105,7 @@ TEST_F(GameEventsDeliveryTest, LockSendsClearsThenDropsThenScoreThenLose) {
 }
 
 TEST_F(GameEventsDeliveryTest, NextPiecesTilesMoveDownWithTheClearedRows) {
-    std::srand(3);
-    auto* piece = new Tetronimo;
+    auto* piece = new Tetronimo(3);
     auto* grid = new Grid;
     piece->setGrid(grid);
     // An I piece lying at the spawn point, dropped into the gap of a row.

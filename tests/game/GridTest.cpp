@@ -207,20 +207,20 @@ TEST_F(GridTest, RowTouchedByThreeTilesIsClearedOnce) {
     EXPECT_EQ(tableText(*grid), tablePicture({{24, "....T....."}}));
 }
 
-TEST_F(GridTest, PlacementWithoutRowsScoresNothingAndPlaysAPlacementSoundByRand) {
+TEST_F(GridTest, PlacementWithoutRowsScoresNothingAndPlaysAPlacementSoundFromTheGamesGenerator) {
     std::set<std::string> heard;
     for (unsigned int seed = 1; seed <= 12; ++seed) {
-        std::srand(seed);
-        const int pick = std::rand() % 3;
-        const int after = std::rand();
-        std::srand(seed);
+        AdditiveRandom same(seed);
+        const int pick = same.next() % 3;
+        const int after = same.next();
+        AdditiveRandom random(seed);
         audio.clear();
         listener->notes.clear();
-        lockPiece(*grid, O_PIECE, {{static_cast<int>(seed % 10), 10 + static_cast<int>(seed)}});
+        lockPiece(*grid, O_PIECE, {{static_cast<int>(seed % 10), 10 + static_cast<int>(seed)}}, random);
         const std::string expected = std::string("play sound 'place_") + std::to_string(pick + 1) + "' once";
         EXPECT_THAT(audioHeard(), ElementsAre(expected)) << "seed " << seed;
         EXPECT_THAT(listener->notes, ElementsAre("score 0 0 (audio 0)", "tetronimo_placed (audio 1)"));
-        EXPECT_EQ(std::rand(), after) << "the grid drew more than one value";
+        EXPECT_EQ(random.next(), after) << "the grid drew more than one value";
         heard.insert(expected);
     }
     EXPECT_EQ(heard.size(), 3u);

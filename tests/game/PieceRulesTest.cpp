@@ -214,7 +214,7 @@ TEST(PieceRulesTest, PreviewPicturesRowByRow) {
     }
 }
 
-// The bag that seven values of rand() make, in drawing order.
+// The bag that seven values of the generator make, in drawing order.
 std::vector<int> drawnBag(const std::array<int, 7>& values) {
     std::vector<int> left{1, 2, 3, 4, 5, 6, 7};
     std::vector<int> drawn;
@@ -227,10 +227,10 @@ std::vector<int> drawnBag(const std::array<int, 7>& values) {
     return drawn;
 }
 
-std::array<int, 7> nextRandValues() {
+std::array<int, 7> nextValues(AdditiveRandom& random) {
     std::array<int, 7> values{};
     for (int& value : values) {
-        value = std::rand();
+        value = random.next();
     }
     return values;
 }
@@ -251,49 +251,49 @@ std::vector<int> reversed(std::vector<int> bag) {
 TEST(PieceRulesTest, BagsAreStoredInReverseOrderOfDrawingAtSevenValuesEach) {
     for (const unsigned int seed : {1u, 7u, 2026u}) {
         SCOPED_TRACE(seed);
-        std::srand(seed);
-        const std::array<int, 7> first = nextRandValues();
-        const std::array<int, 7> second = nextRandValues();
-        const std::array<int, 7> third = nextRandValues();
-        const int afterThreeBags = std::rand();
+        AdditiveRandom values(seed);
+        const std::array<int, 7> first = nextValues(values);
+        const std::array<int, 7> second = nextValues(values);
+        const std::array<int, 7> third = nextValues(values);
+        const int afterThreeBags = values.next();
 
-        std::srand(seed);
+        AdditiveRandom random(seed);
         PieceSequence sequence;
-        sequence.fillBags(true);
+        sequence.fillBags(true, random);
         EXPECT_EQ(entries(sequence, 0, 7), reversed(drawnBag(first)));
         EXPECT_EQ(entries(sequence, 7, 7), reversed(drawnBag(second)));
 
         // Six pieces leave the second bag in place and draw nothing.
         for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(sequence.nextType(), reversed(drawnBag(first))[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(sequence.nextType(random), reversed(drawnBag(first))[static_cast<std::size_t>(i)]);
         }
         EXPECT_EQ(sequence.at(7), reversed(drawnBag(second))[6]);
         EXPECT_EQ(sequence.at(8), 0);
         // The seventh empties the second half, which is refilled at once.
-        EXPECT_EQ(sequence.nextType(), reversed(drawnBag(first))[6]);
+        EXPECT_EQ(sequence.nextType(random), reversed(drawnBag(first))[6]);
         EXPECT_EQ(entries(sequence, 0, 7), reversed(drawnBag(second)));
         EXPECT_EQ(entries(sequence, 7, 7), reversed(drawnBag(third)));
-        EXPECT_EQ(std::rand(), afterThreeBags) << "a bag drew other than seven values";
+        EXPECT_EQ(random.next(), afterThreeBags) << "a bag drew other than seven values";
 
         // Without the flag only the second half is drawn.
-        std::srand(seed);
+        AdditiveRandom alone(seed);
         PieceSequence single;
-        single.fillBags(false);
+        single.fillBags(false, alone);
         EXPECT_EQ(entries(single, 0, 7), std::vector<int>(7, 0));
         EXPECT_EQ(entries(single, 7, 7), reversed(drawnBag(first)));
-        EXPECT_EQ(std::rand(), second[0]);
+        EXPECT_EQ(alone.next(), second[0]);
     }
 }
 
 TEST(PieceRulesTest, EveryBagIsAPermutationAndNoTypeComesThreeTimesRunning) {
     for (const unsigned int seed : {1u, 2u, 3u, 42u, 1767268800u}) {
         SCOPED_TRACE(seed);
-        std::srand(seed);
+        AdditiveRandom random(seed);
         PieceSequence sequence;
-        sequence.fillBags(true);
+        sequence.fillBags(true, random);
         std::vector<int> dealt;
         for (int i = 0; i < 7 * 200; ++i) {
-            dealt.push_back(sequence.nextType());
+            dealt.push_back(sequence.nextType(random));
         }
         for (std::size_t bag = 0; bag < dealt.size(); bag += 7) {
             std::vector<int> pieces(dealt.begin() + static_cast<std::ptrdiff_t>(bag),

@@ -5,6 +5,7 @@
 
 #include "play/Grid.h"
 #include "play/Tile.h"
+#include "rules/AdditiveRandom.h"
 #include "rules/GameEvents.h"
 #include "support/GameTest.h"
 
@@ -74,10 +75,11 @@ struct PieceCell {
 };
 
 // Creates the locked tiles of a piece at the cells (in slot order, PASSABLE
-// as locking leaves them) and sends "tetronimo_placed" with them, as the
-// piece does when it locks.
-inline std::vector<Tile*> lockPiece(const Grid& grid, int pieceType, const std::vector<PieceCell>& cells) {
-    EventTetronimoPlaced placed;
+// as locking leaves them) and sends "tetronimo_placed" with them and
+// `random` as the game's generator, as the piece does when it locks.
+inline std::vector<Tile*> lockPiece(const Grid& grid, int pieceType, const std::vector<PieceCell>& cells,
+                                    AdditiveRandom& random) {
+    EventTetronimoPlaced placed(random);
     std::vector<Tile*> tiles;
     for (std::size_t slot = 0; slot < cells.size(); ++slot) {
         auto* tile = new Tile(grid.cellCentre(cells[slot].column, cells[slot].row), pieceType);
@@ -87,6 +89,11 @@ inline std::vector<Tile*> lockPiece(const Grid& grid, int pieceType, const std::
     }
     WorldManager::getInstance().sendEvent(&placed);
     return tiles;
+}
+
+inline std::vector<Tile*> lockPiece(const Grid& grid, int pieceType, const std::vector<PieceCell>& cells) {
+    AdditiveRandom random(1);
+    return lockPiece(grid, pieceType, cells, random);
 }
 
 // The piece tiles standing in the well (rows 0 to 24) as 25 lines of 10

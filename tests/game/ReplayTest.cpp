@@ -26,11 +26,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <map>
 #include <random>
 #include <set>
@@ -43,148 +43,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-// A small stacking player for recorded games: it keeps the right column free
-// and drops an I piece into it once four rows wait, holding an I piece that
-// comes too early.
-class Stacker {
-    using Table = std::array<std::array<bool, GRID_COLUMNS>, GRID_ROWS>;
-    static bool& at(Table& table, int row, int column) {
-        return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-    }
-    static bool at(const Table& table, int row, int column) {
-        return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-    }
-
-public:
-    struct Target {
-        int rotation = 0;
-        int pivotColumn = 0;
-        bool hold = false;
-    };
-
-    static Target choose(const Grid& grid, int pieceType, bool canHold, int heldType) {
-        Table table{};
-        for (int row = 0; row < GRID_ROWS; ++row) {
-            for (int column = 0; column < GRID_COLUMNS; ++column) {
-                at(table, row, column) = grid.cellType(column, row) != EMPTY_TILE;
-            }
-        }
-        const bool ready = readyRows(table) >= 4;
-        // Fewer rows may take an I piece that cannot wait in the hold.
-        const bool someReady = readyRows(table) >= 1;
-        // An I piece waits in the hold until four rows wait for it.
-        if (canHold &&
-            ((pieceType == I_PIECE && !ready) || (pieceType != I_PIECE && ready && heldType == I_PIECE))) {
-            return {0, 0, true};
-        }
-        Target best;
-        double bestValue = -1e18;
-        for (int rotation = 0; rotation < ROTATION_STATES; ++rotation) {
-            for (int column = -2; column < GRID_COLUMNS + 2; ++column) {
-                double value = 0;
-                if (judge(table, pieceType, rotation, column, someReady, value) && value > bestValue) {
-                    bestValue = value;
-                    best = {rotation, column, false};
-                }
-            }
-        }
-        return best;
-    }
-
-private:
-    static constexpr int WELL = GRID_COLUMNS - 1;
-
-    // Rows full but for the right column, counted from the floor.
-    static int readyRows(const Table& table) {
-        int rows = 0;
-        for (int row = GRID_ROWS - 1; row >= 0; --row) {
-            for (int column = 0; column < WELL; ++column) {
-                if (!at(table, row, column)) {
-                    return rows;
-                }
-            }
-            ++rows;
-        }
-        return rows;
-    }
-
-    // Rows full but for the right column, anywhere.
-    static int fullRows(const Table& table) {
-        int rows = 0;
-        for (int row = 0; row < GRID_ROWS; ++row) {
-            bool full = true;
-            for (int column = 0; column < WELL; ++column) {
-                full = full && at(table, row, column);
-            }
-            rows += full ? 1 : 0;
-        }
-        return rows;
-    }
-
-    static bool cell(const Table& table, int pieceType, int rotation, int slot, int pivotColumn, int pivotRow,
-                     int& column, int& row) {
-        const lx::Vector offset = rotateOffset(slot, pieceType, rotation);
-        column = pivotColumn + static_cast<int>(std::lround(offset.x));
-        row = pivotRow + static_cast<int>(std::lround(offset.y));
-        return column >= 0 && column < GRID_COLUMNS && row < GRID_ROWS &&
-               (row < 0 || !at(table, row, column));
-    }
-
-    static bool fits(const Table& table, int pieceType, int rotation, int pivotColumn, int pivotRow) {
-        for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
-            int column = 0;
-            int row = 0;
-            if (!cell(table, pieceType, rotation, slot, pivotColumn, pivotRow, column, row)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    static bool judge(Table table, int pieceType, int rotation, int pivotColumn, bool ready, double& value) {
-        int pivotRow = 1;
-        if (!fits(table, pieceType, rotation, pivotColumn, pivotRow)) {
-            return false;
-        }
-        while (fits(table, pieceType, rotation, pivotColumn, pivotRow + 1)) {
-            ++pivotRow;
-        }
-        bool inWell = false;
-        for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
-            int column = 0;
-            int row = 0;
-            cell(table, pieceType, rotation, slot, pivotColumn, pivotRow, column, row);
-            inWell = inWell || column == WELL;
-            if (row >= 0) {
-                at(table, row, column) = true;
-            }
-        }
-        if (inWell && !(ready && pieceType == I_PIECE)) {
-            value = -1e9;
-            return true;
-        }
-        int holes = 0;
-        int heights = 0;
-        int bumps = 0;
-        int lastHeight = -1;
-        for (int column = 0; column < WELL; ++column) {
-            int height = 0;
-            for (int row = 0; row < GRID_ROWS; ++row) {
-                if (at(table, row, column) && height == 0) {
-                    height = GRID_ROWS - row;
-                } else if (!at(table, row, column) && height != 0) {
-                    ++holes;
-                }
-            }
-            heights += height;
-            bumps += lastHeight < 0 ? 0 : std::abs(height - lastHeight);
-            lastHeight = height;
-        }
-        value = (inWell ? 1e6 : 0) + 20.0 * fullRows(table) - 12.0 * holes - 1.0 * heights - 1.5 * bumps;
-        return true;
-    }
-};
 
 class ReplayTest : public GameTest {
 protected:
@@ -385,6 +243,45 @@ TEST_F(ReplayTest, APlayersOwnKeysAreWrittenInTheDefaultBindings) {
     EXPECT_EQ(well, recordedWell);
 }
 
+// A key is written under the pass in which the game got it, counted from the
+// pass whose Enter started the game, so that the file holds the game as it
+// was played and not only as it plays back.
+TEST_F(ReplayTest, KeysAreWrittenUnderThePassesInWhichTheGameGotThem) {
+    startProgram(12345);
+    tap(ENTER);
+    passes(3); // passes 1 (the Enter's release is the game's) to 3
+    tap(LEFT_ARROW);
+    passes(6); // 4 to 9
+    press(E);
+    passes(1); // 10
+    release(E);
+    tap(UP_ARROW);
+    passes(3); // 11 to 13
+    tap(ESCAPE);
+    passes(2); // 14 ends the game
+    stopTumbra();
+    std::vector<std::string> texts;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(replayFolder(), error)) {
+        texts.push_back(contentsOf(entry.path()));
+    }
+    ASSERT_EQ(texts.size(), 1u);
+    // The versions of the first lines are left out.
+    const std::string& text = texts.front();
+    EXPECT_EQ(text.substr(std::min(text.find("seed "), text.size())),
+              "seed 12345\n"
+              "start_level 1\n"
+              "das_ms 167\n"
+              "arr_ms 33\n"
+              "ghost on\n"
+              "1 -enter\n"
+              "4 +left -left\n"
+              "10 +e\n"
+              "11 -e +up -up\n"
+              "14 +escape\n"
+              "end score 0 lines 0 level 1 passes 14\n");
+}
+
 // Beside the scores table: the replay of a game that enters the table is
 // named by the table's own end time, and outlives the latest twenty others.
 TEST_F(ReplayTest, TheReplayOfAGameInTheScoresTableIsKeptBesideIt) {
@@ -530,176 +427,6 @@ TEST_F(ReplayTest, WatchingSaysItIsAReplayAndHoldsTheLastPictureUntilEnterOrEsca
     player.windowInput({InputEvent::Kind::KEY_PRESSED, ENTER});
     EXPECT_TRUE(gameManager.isGameOver());
     stopTumbra();
-}
-
-// Not a check: with LX_RECORD_REPLAYS naming a folder, the bot plays games
-// until a few of them show between them clears of one to four rows, a hold,
-// a kick, a pause, a top-out and a game left with Escape, and their replays
-// are copied there (tests/replays is made this way).
-TEST_F(ReplayTest, RecordRegressionGames) {
-    const char* target = std::getenv("LX_RECORD_REPLAYS");
-    if (target == nullptr) {
-        GTEST_SKIP() << "set LX_RECORD_REPLAYS to a folder to record games into";
-    }
-    startProgram(20261216);
-    Bot bot(31);
-    bot.setPassesPerGameLimit(2500);
-    struct Features {
-        std::set<int> clears;
-        bool hold = false;
-        bool kick = false;
-        bool pause = false;
-        bool topOut = false;
-    } game;
-    std::set<std::string> wanted{"1 row", "2 rows", "3 rows",  "4 rows", "hold",
-                                 "kick",  "pause",  "top-out", "escape"};
-    std::size_t logSeen = 0;
-    std::map<std::uint32_t, std::string> chosen;
-    // Copied as soon as saved: the store keeps only the latest games.
-    const auto copyChosen = [&] {
-        for (const auto& [name, replay] : savedReplays()) {
-            if (const auto found = chosen.find(replay.seed); found != chosen.end()) {
-                std::cout << name << ": " << found->second << "\n";
-                std::filesystem::copy_file(replayFolder() / name, std::filesystem::path(target) / name,
-                                           std::filesystem::copy_options::overwrite_existing);
-                chosen.erase(found);
-            }
-        }
-    };
-    // The seeds the games will take, in order.
-    std::vector<std::uint32_t> seeds;
-    for (int i = 0; i < 200; ++i) {
-        seeds.push_back(takeGameSeed());
-    }
-    seedGames(20261216);
-    std::size_t gamesEnded = 0;
-    auto* watcher = new PassWatcher;
-    watcher->onEvent = [&](const Event& event) {
-        if (event.as<EventStart>() != nullptr) {
-            copyChosen();
-            game = Features{};
-            logSeen = logLines().size();
-            return;
-        }
-        if (const auto* placed = event.as<EventScore>(); placed != nullptr && placed->getLines() > 0) {
-            game.clears.insert(placed->getLines());
-        }
-        if (const auto* key = event.as<EventKeyboard>();
-            key != nullptr && GameObjects::find().piece != nullptr) {
-            game.pause = game.pause || key->getKey() == P;
-        }
-        const GameObjects objects = GameObjects::find();
-        if (event.as<EventLose>() == nullptr || objects.piece == nullptr || objects.piece->hasLost()) {
-            return;
-        }
-        game.hold = objects.piece->getHeldType() != 0;
-        game.topOut = objects.score->isActive();
-        const std::vector<std::string> lines = logLines();
-        for (std::size_t i = logSeen; i < lines.size(); ++i) {
-            const std::size_t at = lines[i].find("KICK VALUE ");
-            game.kick = game.kick ||
-                        (at != std::string::npos && lines[i][at + 11] >= '1' && lines[i][at + 11] <= '4');
-        }
-        std::vector<std::string> shows;
-        for (const int rows : game.clears) {
-            shows.push_back(std::to_string(rows) + (rows == 1 ? " row" : " rows"));
-        }
-        if (game.hold)
-            shows.emplace_back("hold");
-        if (game.kick)
-            shows.emplace_back("kick");
-        if (game.pause)
-            shows.emplace_back("pause");
-        shows.emplace_back(game.topOut ? "top-out" : "escape");
-        std::string name;
-        bool useful = false;
-        for (const std::string& feature : shows) {
-            useful = useful || wanted.erase(feature) > 0;
-            name += (name.empty() ? "" : ", ") + feature;
-        }
-        const std::uint32_t seed = seeds[gamesEnded++ % seeds.size()];
-        if (useful) {
-            chosen.emplace(seed, name);
-        }
-    };
-    while (!wanted.empty() && bot.figures().games < 200 && bot.playPass()) {
-    }
-    stopTumbra();
-    copyChosen();
-    std::cout << "not shown:";
-    for (const std::string& feature : wanted) {
-        std::cout << " " << feature;
-    }
-    std::cout << "\n";
-}
-
-// Not a check either: with LX_RECORD_REPLAYS set, plays one game with the
-// stacker (clears of four rows, holds, a pause unless LX_STACKER_NO_PAUSE is
-// set) into that folder. The game's shipped demo is made this way.
-TEST_F(ReplayTest, RecordStackedGame) {
-    const char* target = std::getenv("LX_RECORD_REPLAYS");
-    if (target == nullptr) {
-        GTEST_SKIP() << "set LX_RECORD_REPLAYS to a folder to record games into";
-    }
-    startProgram(static_cast<unsigned int>(std::strtoul(
-        std::getenv("LX_STACKER_SEED") != nullptr ? std::getenv("LX_STACKER_SEED") : "7", nullptr, 10)));
-    std::map<int, int> clears;
-    auto* counter = new PassWatcher;
-    counter->onEvent = [&clears](const Event& event) {
-        if (const auto* placed = event.as<EventScore>(); placed != nullptr && placed->getLines() > 0) {
-            ++clears[placed->getLines()];
-        }
-    };
-    tap(ENTER);
-    passes(2);
-    const void* planned = nullptr;
-    Stacker::Target plan;
-    int presses = 0;
-    for (int pass = 0; pass < 20000; ++pass) {
-        const GameObjects game = GameObjects::find();
-        if (game.piece == nullptr || game.piece->hasLost()) {
-            break;
-        }
-        if (pass == 100 && std::getenv("LX_STACKER_NO_PAUSE") == nullptr) {
-            tap(P);
-            passes(40);
-            tap(P);
-        }
-        Tetronimo& piece = *game.piece;
-        if (planned != piece.getTiles()[0]) {
-            planned = piece.getTiles()[0];
-            plan = Stacker::choose(*game.grid, piece.getTiles()[0]->getTileType(), piece.canHoldPiece(),
-                                   piece.getHeldType());
-            presses = 0;
-        }
-        const int column = game.grid->cellOf(piece.getTiles()[0]->getPosition()).column;
-        if (plan.hold) {
-            tap(SPACE);
-        } else if (piece.getRotation() != plan.rotation && presses < 4) {
-            tap(E);
-            ++presses;
-        } else if (column != plan.pivotColumn && presses < 14) {
-            tap(column < plan.pivotColumn ? RIGHT_ARROW : LEFT_ARROW);
-            ++presses;
-        } else {
-            tap(UP_ARROW);
-        }
-        passes(2);
-    }
-    passes(5);
-    tap(ESCAPE);
-    passes(2);
-    stopTumbra();
-    for (const auto& [name, replay] : savedReplays()) {
-        std::cout << name << ": " << replay.end.passes << " passes, " << replay.end.lines
-                  << " lines, clears of";
-        for (const auto& [rows, count] : clears) {
-            std::cout << " " << rows << " rows x" << count;
-        }
-        std::cout << "\n";
-        std::filesystem::copy_file(replayFolder() / name, std::filesystem::path(target) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
 }
 
 } // namespace

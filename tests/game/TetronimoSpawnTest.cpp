@@ -10,8 +10,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-
 namespace lx::test {
 namespace {
 
@@ -19,9 +17,9 @@ using ::testing::ElementsAre;
 
 // The first piece a seed deals: the first entry of its first bag.
 int firstPieceOf(unsigned int seed) {
-    std::srand(seed);
+    AdditiveRandom random(seed);
     PieceSequence sequence;
-    sequence.fillBags(true);
+    sequence.fillBags(true, random);
     return sequence.at(0);
 }
 
@@ -51,14 +49,11 @@ protected:
 
 TEST_F(TetronimoSpawnTest, ConstructionDealsTheFirstPieceAndFillsTheQueueFromFourteenValues) {
     const unsigned int seed = 2026;
-    std::srand(seed);
+    AdditiveRandom random(seed);
     PieceSequence expected;
-    expected.fillBags(true);
-    const int afterConstruction = std::rand();
+    expected.fillBags(true, random);
 
-    std::srand(seed);
-    auto* piece = new Tetronimo;
-    EXPECT_EQ(std::rand(), afterConstruction) << "construction drew other than fourteen values";
+    auto* piece = new Tetronimo(seed);
 
     EXPECT_EQ(piece->getType(), "Tetronimo");
     EXPECT_EQ(piece->getSolidness(), INTANGIBLE);
@@ -66,7 +61,7 @@ TEST_F(TetronimoSpawnTest, ConstructionDealsTheFirstPieceAndFillsTheQueueFromFou
     EXPECT_EQ(piece->getAltitude(), 2);
     EXPECT_EQ(piece->getAnimation().getSprite(), nullptr);
 
-    const int first = expected.nextType();
+    const int first = expected.nextType(random);
     for (const Tile* tile : piece->getTiles()) {
         EXPECT_EQ(tile->getTileType(), first);
         EXPECT_EQ(tile->getSolidness(), INTANGIBLE);
@@ -93,11 +88,19 @@ TEST_F(TetronimoSpawnTest, ConstructionDealsTheFirstPieceAndFillsTheQueueFromFou
     EXPECT_THAT(piece->getGhostTiles(), ::testing::Each(nullptr));
     // No ghost yet: the only tiles are the piece's four.
     EXPECT_EQ(countOfType("Tile"), 4);
+
+    // The third bag follows straight on from the fourteen values drawn so far.
+    for (int i = 1; i < BAG_SIZE; ++i) {
+        expected.nextType(random);
+        piece->nextType();
+    }
+    for (int i = 0; i < SEQUENCE_LENGTH; ++i) {
+        EXPECT_EQ(piece->getSequence().at(i), expected.at(i)) << "third bag, entry " << i;
+    }
 }
 
 TEST_F(TetronimoSpawnTest, TilesAreCreatedSlotBySlotWithTheirLogLines) {
-    std::srand(seedDealingFirst(T_PIECE));
-    new Tetronimo;
+    new Tetronimo(seedDealingFirst(T_PIECE));
     std::vector<std::string> creations;
     for (const std::string& line : logLines()) {
         const std::string message = messageOf(line);
@@ -123,20 +126,17 @@ TEST_F(TetronimoSpawnTest, TilesAreCreatedSlotBySlotWithTheirLogLines) {
 }
 
 TEST_F(TetronimoSpawnTest, NewPiecesStandAtTheSpawnPoint) {
-    std::srand(seedDealingFirst(I_PIECE));
-    const auto* lying = new Tetronimo;
+    const auto* lying = new Tetronimo(seedDealingFirst(I_PIECE));
     EXPECT_THAT(tilePositions(*lying),
                 ElementsAre(Vector(43, 0.5f), Vector(41, 0.5f), Vector(45, 0.5f), Vector(47, 0.5f)));
 
-    std::srand(seedDealingFirst(O_PIECE));
-    const auto* square = new Tetronimo;
+    const auto* square = new Tetronimo(seedDealingFirst(O_PIECE));
     EXPECT_THAT(tilePositions(*square),
                 ElementsAre(Vector(43, 0.5f), Vector(43, -0.5f), Vector(45, -0.5f), Vector(45, 0.5f)));
 }
 
 TEST_F(TetronimoSpawnTest, RespawnReplacesTheTilesAtTheSpawnPoint) {
-    std::srand(seedDealingFirst(S_PIECE));
-    auto* piece = new Tetronimo;
+    auto* piece = new Tetronimo(seedDealingFirst(S_PIECE));
     const std::array<Tile*, 4> old = piece->getTiles();
     piece->respawn(Z_PIECE);
     EXPECT_EQ(piece->getRotation(), 0);

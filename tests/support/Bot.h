@@ -4,7 +4,7 @@
 // the world, plans where each piece should go, and delivers keys between the
 // passes of the loop as the input manager would. Its choices come from a
 // random stream of its own, so that one seed always plays the same games
-// (given the same srand seed for the pieces). No GoogleTest here: the
+// (given the same game seeds for the pieces). No GoogleTest here: the
 // benchmarks use the bot too.
 
 #include <lumivex/input/Key.h>
@@ -65,7 +65,7 @@ struct GameObjects {
 
 class Bot {
 public:
-    // `seed` drives the bot's choices only; the pieces come from srand's seed.
+    // `seed` drives the bot's choices only; the pieces come from the games' seeds.
     explicit Bot(unsigned int seed);
 
     // Decides and delivers this pass's keys, then runs one pass of the loop.

@@ -60,7 +60,6 @@ void GameTest::startEngine() {
 
 void GameTest::startProgram(unsigned int seed) {
     ASSERT_TRUE(startTumbra());
-    std::srand(seed);
     seedGames(seed);
 }
 

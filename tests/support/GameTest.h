@@ -28,7 +28,7 @@ protected:
     // Starts the engine, the tile colours and the assets, with no game object.
     void startEngine();
     // Starts the whole program as the entry does (menu, score panel, info box),
-    // then seeds the piece randomizer with `seed` so that the game is known.
+    // then makes `seed` the next game's seed so that the game is known.
     void startProgram(unsigned int seed = 1);
 
     static void press(Key key);

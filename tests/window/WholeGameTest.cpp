@@ -240,10 +240,10 @@ struct GamePlan {
 
 std::optional<GamePlan> planGame(unsigned int seed) {
     GamePlan plan;
-    std::srand(seed);
+    AdditiveRandom random(seed);
     PieceSequence sequence;
-    sequence.fillBags(true);
-    int piece = sequence.nextType();
+    sequence.fillBags(true, random);
+    int piece = sequence.nextType(random);
     plan.firstPiece = piece;
     Table table{};
     for (int placed = 0; placed < 200; ++placed) {
@@ -268,7 +268,7 @@ std::optional<GamePlan> planGame(unsigned int seed) {
                 }
             }
         }
-        const int next = sequence.nextType(); // taken before the piece locks
+        const int next = sequence.nextType(random); // taken before the piece locks
         const int cleared = dropInto(table, turnedAtSpawn(piece, bestRotation), bestShift);
         if (cleared < 0) {
             plan.keysToTopOut += keysFor(bestRotation, bestShift);
@@ -277,7 +277,7 @@ std::optional<GamePlan> planGame(unsigned int seed) {
         (plan.rowsCleared == 0 ? plan.keysToClear : plan.keysToTopOut) += keysFor(bestRotation, bestShift);
         plan.rowsCleared += cleared;
         if (cleared == 0) {
-            static_cast<void>(std::rand()); // the placement sound's draw
+            static_cast<void>(random.next()); // the placement sound's draw
         }
         piece = next;
         if (plan.rowsCleared == 0 && placed > 60) {
