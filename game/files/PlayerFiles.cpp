@@ -1,5 +1,7 @@
 #include "files/PlayerFiles.h"
 
+#include <lumivex/core/XdgFolders.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,17 +18,21 @@ namespace PlayerFiles {
 namespace {
 
 constexpr const char* GAME_FOLDER = "tumbra";
-constexpr const char* TEMPORARY_MARK = ".tmp-";
 constexpr mode_t PRIVATE_FOLDER = 0700;
+
+FileStepWatcher& stepWatcher() {
+    static FileStepWatcher watcher;
+    return watcher;
+}
+
+void step(std::string_view operation, const std::string& path, const std::string& to = {}) {
+    if (stepWatcher()) {
+        stepWatcher()(operation, path, to);
+    }
+}
 
 std::string failed(const std::string& what, const std::string& path, int error) {
     return what + " '" + path + "': " + std::strerror(error);
-}
-
-// The variable's value when it is an absolute path, else "".
-std::string absoluteVariable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] == '/' ? std::string(value) : std::string();
 }
 
 std::string folderOf(const std::string& path) {
@@ -43,8 +49,9 @@ std::string nameOf(const std::string& path) {
 }
 
 // Writes all of `contents`, through short writes and interruptions.
-bool writeAll(int descriptor, std::string_view contents) {
+bool writeAll(int descriptor, const std::string& path, std::string_view contents) {
     while (!contents.empty()) {
+        step("write", path);
         const ssize_t written = ::write(descriptor, contents.data(), contents.size());
         if (written < 0) {
             if (errno == EINTR) {
@@ -57,12 +64,25 @@ bool writeAll(int descriptor, std::string_view contents) {
     return true;
 }
 
+// The data is on disk before the name points at it: a crash after the
+// rename can then not leave an empty file in the old one's place.
+bool flushFile(int descriptor, const std::string& path) {
+    step("fsync", path);
+    return ::fsync(descriptor) == 0;
+}
+
+bool renameOver(const std::string& from, const std::string& to) {
+    step("rename", from, to);
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 // The rename is only durable once the folder's entry is on disk.
 std::string flushFolder(const std::string& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         return failed("cannot open the folder", folder, errno);
     }
+    step("fsync", folder);
     const bool flushed = ::fsync(descriptor) == 0;
     const int error = errno;
     ::close(descriptor);
@@ -87,13 +107,8 @@ int renameNoReplace(const std::string& from, const std::string& to) {
 } // namespace
 
 std::string dataFolder() {
-    if (const std::string data = absoluteVariable("XDG_DATA_HOME"); !data.empty()) {
-        return data + "/" + GAME_FOLDER;
-    }
-    if (const std::string home = absoluteVariable("HOME"); !home.empty()) {
-        return home + "/.local/share/" + GAME_FOLDER;
-    }
-    return {};
+    const std::string base = lx::xdgFolder(lx::XdgFolder::DATA);
+    return base.empty() ? std::string() : base + "/" + GAME_FOLDER;
 }
 
 std::string makeFolder(const std::string& folder) {
@@ -119,22 +134,25 @@ std::string makeFolder(const std::string& folder) {
     return {};
 }
 
+void watchFileSteps(FileStepWatcher watcher) { stepWatcher() = std::move(watcher); }
+
 std::string writeWhole(const std::string& path, std::string_view contents) {
-    std::string temporary = path + TEMPORARY_MARK + "XXXXXX";
+    std::string temporary = path + std::string(TEMPORARY_MARK) + "XXXXXX";
     const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return failed("cannot make a file in", folderOf(path), errno);
     }
     std::string problem;
-    if (!writeAll(descriptor, contents)) {
+    if (!writeAll(descriptor, temporary, contents)) {
         problem = failed("cannot write", temporary, errno);
-    } else if (::fsync(descriptor) != 0) {
+    } else if (!flushFile(descriptor, temporary)) {
         problem = failed("cannot flush", temporary, errno);
     }
+    step("close", temporary);
     if (::close(descriptor) != 0 && problem.empty()) {
         problem = failed("cannot close", temporary, errno);
     }
-    if (problem.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (problem.empty() && !renameOver(temporary, path)) {
         problem = failed("cannot replace", path, errno);
     }
     if (!problem.empty()) {
@@ -146,7 +164,7 @@ std::string writeWhole(const std::string& path, std::string_view contents) {
 
 void removeLeftovers(const std::string& path) {
     const std::string folder = folderOf(path);
-    const std::string prefix = nameOf(path) + TEMPORARY_MARK;
+    const std::string prefix = nameOf(path) + std::string(TEMPORARY_MARK);
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
         return;
@@ -164,6 +182,7 @@ ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
     // Non-blocking, so that a pipe in the file's place cannot hang the game.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
+        result.error = errno;
         result.status = errno == ENOENT ? ReadResult::Status::MISSING : ReadResult::Status::FAILED;
         result.problem = failed("cannot open", path, errno);
         return result;
@@ -183,6 +202,7 @@ ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
             continue;
         }
         if (got < 0) {
+            result.error = errno;
             result.problem = failed("cannot read", path, errno);
             ::close(descriptor);
             result.bytes.clear();
@@ -236,10 +256,12 @@ FileLock::FileLock(const std::string& lockPath) {
         return;
     }
     int locked = 0;
-    while ((locked = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
+    while ((locked = ::flock(descriptor, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (locked != 0) {
-        why = failed("cannot lock", lockPath, errno);
+        taken = errno == EWOULDBLOCK;
+        why =
+            taken ? "'" + lockPath + "' is held by another program" : failed("cannot lock", lockPath, errno);
         ::close(descriptor);
         descriptor = -1;
     }

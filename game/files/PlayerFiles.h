@@ -6,6 +6,7 @@
 // overwritten. Failures answer a reason, in words, and never throw.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,18 @@ std::string writeWhole(const std::string& path, std::string_view contents);
 // Call it while holding the file's lock, so that no live write is taken.
 void removeLeftovers(const std::string& path);
 
+// The mark writeWhole puts between a file's name and the random end of its
+// temporary file: "<name>.tmp-XXXXXX".
+inline constexpr std::string_view TEMPORARY_MARK = ".tmp-";
+
+// The file operations of writeWhole, one call each as they are done:
+// "write", "fsync" and "close" of the temporary file, "rename" with the
+// temporary file and the final path as `path` and `to`, and "fsync" of the
+// folder. For tests that hold the write to its order; empty to stop.
+using FileStepWatcher =
+    std::function<void(std::string_view operation, const std::string& path, const std::string& to)>;
+void watchFileSteps(FileStepWatcher watcher);
+
 // What readBounded found.
 struct ReadResult {
     enum class Status { READ, MISSING, TOO_LARGE, FAILED };
@@ -37,9 +50,14 @@ struct ReadResult {
     std::string bytes;
     // Why not, for TOO_LARGE and FAILED.
     std::string problem;
+    // The system's error number for MISSING and FAILED; 0 when the file was
+    // opened but is not a regular file.
+    int error = 0;
 };
 
-// Reads the whole file, never more than `maxBytes`.
+// Reads the whole file, never more than `maxBytes`, and never waits: a
+// FIFO, a folder or a device in the file's place is FAILED at once
+// ("'<path>' is not a regular file").
 ReadResult readBounded(const std::string& path, std::size_t maxBytes);
 
 // Moves a file that cannot be used to "<path>.broken-<UTC time>" (with
@@ -51,8 +69,9 @@ std::string setAside(const std::string& path, std::string& problem);
 std::string utcNow();
 
 // An exclusive lock on a lock file (made when missing), held from
-// construction until destruction; a second holder, in this process or
-// another, waits. Not copyable.
+// construction until destruction. Taking it never waits: when another
+// holder, in this process or another, has it, it is not held and busy()
+// says so, for the caller to try again later. Not copyable.
 class FileLock {
 public:
     explicit FileLock(const std::string& lockPath);
@@ -61,11 +80,14 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     bool held() const { return descriptor >= 0; }
+    // Another holder has the lock now.
+    bool busy() const { return taken; }
     // Why the lock is not held, or "".
     const std::string& problem() const { return why; }
 
 private:
     int descriptor = -1;
+    bool taken = false;
     std::string why;
 };
 

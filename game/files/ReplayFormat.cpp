@@ -279,9 +279,12 @@ bool ReplayReader::readNumber(std::string_view what, std::string_view word, long
     if (std::any_of(word.begin(), word.end(), notDigit)) {
         return fail(std::string(what) + " " + quoted(word) + " is not a number");
     }
-    bool inRange = word.size() <= MAX_DIGITS;
+    // Leading zeros are read by their value, however many there are.
+    const std::string_view significant = word.substr(std::min(word.find_first_not_of('0'), word.size()));
+    bool inRange = significant.size() <= MAX_DIGITS;
     if (inRange) {
-        std::from_chars(word.data(), word.data() + word.size(), number);
+        number = 0;
+        std::from_chars(significant.data(), significant.data() + significant.size(), number);
         inRange = number >= low && number <= high;
     }
     if (!inRange) {

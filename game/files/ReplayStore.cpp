@@ -4,6 +4,9 @@
 
 #include <lumivex/core/LogManager.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -52,7 +55,17 @@ bool inTable(const ReplayStore::KeptGame& game, const std::vector<ReplayStore::K
 
 } // namespace
 
-ReplayStore::ReplayStore(std::string replayFolder) : folder(std::move(replayFolder)) {}
+ReplayStore::ReplayStore(std::string replayFolder, LockWait::Clock clock)
+    : folder(std::move(replayFolder)), lockWait(std::move(clock)) {
+    struct stat status {};
+    if (folder.empty() || ::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return;
+    }
+    // Only a holder of the lock knows that no temporary file is being written.
+    if (const PlayerFiles::FileLock lock(lockPath()); lock.held()) {
+        finishStranded();
+    }
+}
 
 std::string ReplayStore::defaultFolder() {
     const std::string data = PlayerFiles::dataFolder();
@@ -72,13 +85,90 @@ std::string ReplayStore::save(const Replay& replay, const std::string& ended,
         cannotSave(why);
         return {};
     }
-    const std::string path = folder + "/" + freeName(ended, replay.end.score);
-    if (const std::string why = PlayerFiles::writeWhole(path, serialiseReplay(replay)); !why.empty()) {
-        cannotSave(why);
-        return {};
+    waiting.push_back({serialiseReplay(replay), ended, replay.end.score});
+    kept = table;
+    std::string path;
+    if (!saveWaiting(path)) {
+        lockWait.missed();
     }
-    removeOld(table);
     return path;
+}
+
+void ReplayStore::retryPending() {
+    if (waiting.empty() || !lockWait.due()) {
+        return;
+    }
+    std::string path;
+    if (saveWaiting(path)) {
+        return;
+    }
+    lockWait.missed();
+    if (lockWait.timeToSay()) {
+        std::fprintf(stderr,
+                     "tumbra: cannot save replays in %s now (%s is held by another program); they are kept "
+                     "for this run and saved when it is free\n",
+                     folder.c_str(), lockPath().c_str());
+        lx::LogManager::getInstance().writeLog(
+            "ReplayStore::retryPending(): Cannot save replays in '%s' now: '%s' is held by another program",
+            folder.c_str(), lockPath().c_str());
+    }
+}
+
+bool ReplayStore::saveWaiting(std::string& lastPath) {
+    const PlayerFiles::FileLock lock(lockPath());
+    if (lock.busy()) {
+        return false;
+    }
+    if (!lock.held()) {
+        cannotSave(lock.problem());
+    } else {
+        finishStranded();
+        for (const Waiting& replay : waiting) {
+            const std::string path = folder + "/" + freeName(replay.ended, replay.score);
+            if (const std::string why = PlayerFiles::writeWhole(path, replay.text); !why.empty()) {
+                cannotSave(why);
+                break;
+            }
+            lastPath = path;
+        }
+        if (saving()) {
+            removeOld(kept);
+        }
+        if (saving() && lockWait.said()) {
+            lx::LogManager::getInstance().writeLog(
+                "ReplayStore::retryPending(): the replays kept waiting are saved in '%s'", folder.c_str());
+        }
+    }
+    waiting.clear();
+    lockWait.ended();
+    return true;
+}
+
+void ReplayStore::finishStranded() {
+    if (strandedChecked) {
+        return;
+    }
+    strandedChecked = true;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t mark = name.rfind(PlayerFiles::TEMPORARY_MARK);
+        KeptGame game;
+        int copy = 1;
+        if (mark == std::string::npos || !readName(std::string_view(name).substr(0, mark), game, copy)) {
+            continue;
+        }
+        const std::string path = entry.path().string();
+        const PlayerFiles::ReadResult read = PlayerFiles::readBounded(path, MAX_REPLAY_BYTES);
+        const bool complete = read.status == PlayerFiles::ReadResult::Status::READ &&
+                              parseReplay(read.bytes).replay.has_value();
+        // A replay whose rename a crash cut off is finished under the name it
+        // would have had; anything less is removed.
+        if (!complete ||
+            ::rename(path.c_str(), (folder + "/" + freeName(game.ended, game.score)).c_str()) != 0) {
+            ::unlink(path.c_str());
+        }
+    }
 }
 
 std::string ReplayStore::freeName(const std::string& ended, int score) const {

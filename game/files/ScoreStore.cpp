@@ -21,7 +21,8 @@ void tell(const char* origin, const std::string& line) {
 
 } // namespace
 
-ScoreStore::ScoreStore(std::string dataFolder) : folder(std::move(dataFolder)) {}
+ScoreStore::ScoreStore(std::string dataFolder, LockWait::Clock clock)
+    : folder(std::move(dataFolder)), lockWait(std::move(clock)) {}
 
 void ScoreStore::load() {
     if (folder.empty()) {
@@ -35,15 +36,17 @@ void ScoreStore::load() {
     if (!S_ISDIR(status.st_mode) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
         cannotSave("'" + folder + "' is not a folder the game may write in");
     }
-    // Under the lock, no other copy of the game is halfway through a write.
+    // Under the lock, no other copy of the game is halfway through a write;
+    // without it the leftovers wait for another start. Reading needs no
+    // lock: the table is only ever replaced whole.
     const PlayerFiles::FileLock lock(lockPath());
     if (lock.held()) {
         PlayerFiles::removeLeftovers(tablePath());
     }
-    table = readTable();
+    table = readTable(lock.held());
 }
 
-std::vector<ScoreEntry> ScoreStore::readTable() {
+std::vector<ScoreEntry> ScoreStore::readTable(bool holdingLock) {
     const PlayerFiles::ReadResult read = PlayerFiles::readBounded(tablePath(), SCORE_TABLE_MAX_BYTES);
     using Status = PlayerFiles::ReadResult::Status;
     if (read.status == Status::MISSING) {
@@ -61,6 +64,10 @@ std::vector<ScoreEntry> ScoreStore::readTable() {
     if (parsed.problem.empty()) {
         return std::move(parsed.entries);
     }
+    if (!holdingLock) {
+        // The first save, under the lock, reads it again and moves it aside.
+        return {};
+    }
     std::string problem;
     const std::string movedTo = PlayerFiles::setAside(tablePath(), problem);
     if (movedTo.empty()) {
@@ -76,32 +83,66 @@ std::vector<ScoreEntry> ScoreStore::readTable() {
 }
 
 int ScoreStore::record(const ScoreEntry& game) {
-    std::vector<ScoreEntry> updated = table;
-    if (insertScore(updated, game) == 0) {
-        return 0;
+    int rank = insertScore(table, game);
+    if (rank == 0 || !saving()) {
+        return rank;
     }
-    if (saving()) {
-        if (const std::string why = PlayerFiles::makeFolder(folder); !why.empty()) {
-            cannotSave(why);
+    if (const std::string why = PlayerFiles::makeFolder(folder); !why.empty()) {
+        cannotSave(why);
+        return rank;
+    }
+    waiting.push_back(game);
+    if (!saveWaiting(rank)) {
+        lockWait.missed();
+    }
+    return rank;
+}
+
+void ScoreStore::retryPending() {
+    if (waiting.empty() || !lockWait.due()) {
+        return;
+    }
+    int rank = 0;
+    if (saveWaiting(rank)) {
+        return;
+    }
+    lockWait.missed();
+    if (lockWait.timeToSay()) {
+        tell("ScoreStore::retryPending", "scores cannot be saved now: " + lockPath() +
+                                             " is held by another program; they are kept for this run "
+                                             "and saved when it is free");
+    }
+}
+
+bool ScoreStore::saveWaiting(int& rankOfLast) {
+    const PlayerFiles::FileLock lock(lockPath());
+    if (lock.busy()) {
+        return false;
+    }
+    if (!lock.held()) {
+        cannotSave(lock.problem());
+    } else {
+        // Only the waiting games go in: another copy's games on disk, even
+        // those equal to ours, stay as they are.
+        std::vector<ScoreEntry> updated = readTable(true);
+        for (const ScoreEntry& game : waiting) {
+            rankOfLast = insertScore(updated, game);
         }
-    }
-    if (saving()) {
-        const PlayerFiles::FileLock lock(lockPath());
-        if (!lock.held()) {
-            cannotSave(lock.problem());
-        } else {
-            updated = mergeScoreTables(readTable(), updated);
-            if (saving()) {
-                if (const std::string why =
-                        PlayerFiles::writeWhole(tablePath(), serialiseScoreTable(updated));
-                    !why.empty()) {
-                    cannotSave(why);
-                }
+        if (saving()) {
+            if (const std::string why = PlayerFiles::writeWhole(tablePath(), serialiseScoreTable(updated));
+                !why.empty()) {
+                cannotSave(why);
             }
+            table = std::move(updated);
+        }
+        if (saving() && lockWait.said()) {
+            lx::LogManager::getInstance().writeLog(
+                "ScoreStore::retryPending(): the scores kept waiting are saved");
         }
     }
-    table = std::move(updated);
-    return rankOf(table, game);
+    waiting.clear();
+    lockWait.ended();
+    return true;
 }
 
 void ScoreStore::cannotSave(const std::string& why) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/LockWait.h"
 #include "files/ScoreTable.h"
 
 #include <string>
@@ -10,22 +11,33 @@
 // take turns through "scores.lock"). A table that cannot be read is moved
 // aside whole; a folder that cannot be written leaves the table in memory for
 // the run. Each of these is said once, on standard error and in the log.
+// Nothing here waits for another copy of the game: a save that meets the
+// lock held waits in memory and is tried again by retryPending().
 class ScoreStore {
 public:
     // Keeps the table in `folder`; with "" (no data folder is known) the
-    // table stays in memory, said at the first save.
-    explicit ScoreStore(std::string folder);
+    // table stays in memory, said at the first save. `clock` times a wait
+    // for the lock.
+    explicit ScoreStore(std::string folder, LockWait::Clock clock = LockWait::systemClock);
     ScoreStore(const ScoreStore&) = delete;
     ScoreStore& operator=(const ScoreStore&) = delete;
 
-    // Reads the table at the start of the run and clears what an interrupted
-    // write left.
+    // Reads the table at the start of the run and, when no other copy of the
+    // game is writing, clears what an interrupted write left. Never waits.
     void load();
 
-    // Enters a finished game when it belongs in the ten, then saves the
-    // table merged with the one on disk (another copy of the game may have
-    // added to it). Answers the game's rank from 1, or 0.
+    // Enters a finished game when it belongs in the ten: under the lock, the
+    // table on disk is read again, the game put in its place and the table
+    // written whole. With the lock held elsewhere the game waits in memory
+    // (entries() shows it, pending() is true). Answers the game's rank from
+    // 1, or 0.
     int record(const ScoreEntry& game);
+
+    // Tries a waiting save again; call it once per pass. Costs nothing when
+    // nothing waits. A wait of a couple of seconds is said once; the game
+    // stays in the table for the run and is saved when the lock is free.
+    void retryPending();
+    bool pending() const { return !waiting.empty(); }
 
     // Best first.
     const std::vector<ScoreEntry>& entries() const { return table; }
@@ -39,11 +51,18 @@ public:
     std::string lockPath() const { return folder + "/scores.lock"; }
 
 private:
-    // The table on disk now (empty when missing, moved aside when broken).
-    std::vector<ScoreEntry> readTable();
+    // The table on disk now (empty when missing). A broken one is moved aside
+    // only by a holder of the lock, who alone knows no writer is replacing it.
+    std::vector<ScoreEntry> readTable(bool holdingLock);
+    // Saves the waiting games when the lock can be had; false while another
+    // program holds it. `rankOfLast` gets the last waiting game's rank.
+    bool saveWaiting(int& rankOfLast);
     void cannotSave(const std::string& why);
 
     std::string folder;
     std::vector<ScoreEntry> table;
+    // Games entered in `table` but not yet on disk, oldest first.
+    std::vector<ScoreEntry> waiting;
+    LockWait lockWait;
     bool unsaved = false;
 };

@@ -62,16 +62,18 @@ std::size_t firstNonUtf8(std::string_view text) {
     return std::string_view::npos;
 }
 
-// A field of plain decimal digits from `low` to `high`, or -1.
+// A field of plain decimal digits from `low` to `high`, or -1. Leading
+// zeros are read by their value, however many there are.
 std::int64_t numberIn(std::string_view field, std::int64_t low, std::int64_t high) {
-    if (field.empty() || field.size() > MAX_DIGITS) {
+    if (field.empty() || field.find_first_not_of("0123456789") != std::string_view::npos) {
+        return -1;
+    }
+    const std::string_view significant = field.substr(std::min(field.find_first_not_of('0'), field.size()));
+    if (significant.size() > MAX_DIGITS) {
         return -1;
     }
     std::int64_t value = 0;
-    for (const char c : field) {
-        if (c < '0' || c > '9') {
-            return -1;
-        }
+    for (const char c : significant) {
         value = value * 10 + (c - '0');
     }
     return value >= low && value <= high ? value : -1;
@@ -139,10 +141,16 @@ std::string readEntry(std::string_view line, std::size_t lineNumber, ScoreEntry&
     return {};
 }
 
+// A line without its end, "\n" or "\r\n": a table copied from another
+// system reads as it was written.
 std::string_view withoutLineEnd(std::string_view text, std::size_t start, std::size_t& next) {
     const std::size_t end = text.find('\n', start);
     next = end == std::string_view::npos ? text.size() : end + 1;
-    return text.substr(start, (end == std::string_view::npos ? text.size() : end) - start);
+    std::string_view line = text.substr(start, (end == std::string_view::npos ? text.size() : end) - start);
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    return line;
 }
 
 void keepBestTen(std::vector<ScoreEntry>& table) {

@@ -3,11 +3,11 @@
 #include "files/PlayerFiles.h"
 #include "files/QuotedText.h"
 
+#include <lumivex/core/XdgFolders.h>
 #include <lumivex/input/KeyNames.h>
 
 #include <array>
 #include <charconv>
-#include <filesystem>
 #include <optional>
 
 namespace {
@@ -209,15 +209,8 @@ SettingsReading readSettingsFile(const std::string& path) {
 }
 
 std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
-    namespace fs = std::filesystem;
-    // Empty or relative values are invalid by the base directory rules.
-    if (xdgConfigHome != nullptr && fs::path(xdgConfigHome).is_absolute()) {
-        return (fs::path(xdgConfigHome) / "tumbra" / "settings.conf").string();
-    }
-    if (home != nullptr && fs::path(home).is_absolute()) {
-        return (fs::path(home) / ".config" / "tumbra" / "settings.conf").string();
-    }
-    return {};
+    const std::string base = lx::xdgFolder(lx::XdgFolder::CONFIG, xdgConfigHome, home);
+    return base.empty() ? std::string() : base + "/tumbra/settings.conf";
 }
 
 std::string_view settingNameOf(Action action) { return nameOf(action); }

@@ -1,5 +1,6 @@
 #include "program/ReplayProgram.h"
 
+#include "files/PlayerFiles.h"
 #include "files/QuotedText.h"
 #include "files/ReplayFormat.h"
 #include "program/CommandLine.h"
@@ -8,6 +9,7 @@
 #include "screens/ReplayBanner.h"
 
 #include <lumivex/core/GameManager.h>
+#include <lumivex/core/LogManager.h>
 #include <lumivex/input/InputManager.h>
 #include <lumivex/resources/ResourceManager.h>
 
@@ -15,7 +17,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -24,27 +25,29 @@ constexpr std::size_t SHOWN_NAME_LIMIT = 256;
 
 std::string shownName(const std::string& file) { return printable(file, SHOWN_NAME_LIMIT); }
 
-// The file's text, at most one byte past the largest replay (so that the
-// reader sees it is too large); false and why not when it cannot be read.
+// The file's text, read without waiting whatever the file is (a FIFO, a
+// folder, a device); false and why not when it is not a replay file that
+// can be read.
 bool readReplayText(const std::string& file, std::string& text, std::string& problem) {
+    PlayerFiles::ReadResult read = PlayerFiles::readBounded(file, MAX_REPLAY_BYTES);
+    using Status = PlayerFiles::ReadResult::Status;
+    switch (read.status) {
+        case Status::READ: text = std::move(read.bytes); return true;
+        case Status::TOO_LARGE: problem = read.problem; return false;
+        case Status::MISSING:
+            problem = std::string("cannot open it: ") + std::strerror(read.error);
+            return false;
+        case Status::FAILED: break;
+    }
     struct stat status {};
-    if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (read.error != 0) {
+        problem = std::string("cannot read it: ") + std::strerror(read.error);
+    } else if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         problem = "it is a folder";
-        return false;
+    } else {
+        problem = "it is not a regular file";
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = std::string("cannot open it: ") + std::strerror(errno);
-        return false;
-    }
-    text.resize(MAX_REPLAY_BYTES + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        problem = "cannot read it";
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
+    return false;
 }
 
 // For a check: "" when the well's sprites were found, else what is missing.
@@ -96,6 +99,9 @@ int runReplay(const std::string& file, bool verifying, std::FILE* out, std::FILE
         // Nothing is heard: the audio library's silent device keeps a
         // machine without a sound card from filling standard error.
         setenv("ALSOFT_DRIVERS", "null", 1);
+        // A check leaves no file: its findings go to standard output and
+        // error, and the log of a game playing in the same folder stays.
+        lx::LogManager::getInstance().setFileless(true);
     }
     declareTumbraData();
     int status = EXIT_OK;
@@ -113,6 +119,7 @@ int runReplay(const std::string& file, bool verifying, std::FILE* out, std::FILE
         status = EXIT_FAILED;
     }
     stopTumbra();
+    lx::LogManager::getInstance().setFileless(false);
     if (!verifying || status != EXIT_OK) {
         return status;
     }

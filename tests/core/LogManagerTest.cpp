@@ -1,6 +1,8 @@
 #include "support/EngineTest.h"
 #include "support/EnvironmentOverride.h"
 
+#include "core/LogFileHooks.h"
+
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
@@ -165,6 +167,61 @@ TEST_F(LogManagerTest, ThingsPlantedUnderTheLogsNameAreReplacedUntouched) {
         EXPECT_THAT(logMessages(), ElementsAre("LogManager started", "line"));
         EXPECT_EQ(contentsOf(precious), "keep me\n");
     }
+}
+
+// What another program plants where the old log was, at the worst moment:
+// after the removal, before the new file is made.
+struct Planting {
+    fs::path target;
+    int times = 0;
+};
+Planting planting;
+
+void plantLink(const std::string& path) {
+    if (planting.times > 0) {
+        --planting.times;
+        fs::create_symlink(planting.target, path);
+    }
+}
+
+TEST_F(LogManagerTest, ALinkPlantedBetweenTheRemovalAndTheCreationIsNeverFollowed) {
+    const fs::path log = workDir / LOG_FILE_NAME;
+    const fs::path precious = workDir / writeFile("precious.txt", "keep me\n");
+    const fs::path absent = workDir / "absent.txt";
+    const struct {
+        const char* name;
+        fs::path target;
+        int times;
+        bool opened;
+    } cases[] = {
+        {"once, to a file", precious, 1, true},
+        {"once, to no file yet", absent, 1, true},
+        {"at every try, to a file", precious, 100, false},
+        {"at every try, to no file yet", absent, 100, false},
+    };
+    LogManager& manager = LogManager::getInstance();
+    detail::setBeforeLogCreated(plantLink);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        manager.shutDown();
+        writeFile(LOG_FILE_NAME, "the old log\n");
+        planting = {each.target, each.times};
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(manager.startUp(), each.opened ? 0 : -1);
+        manager.writeLog("line");
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(contentsOf(precious), "keep me\n");
+        EXPECT_FALSE(fs::exists(absent));
+        if (each.opened) {
+            EXPECT_EQ(fs::symlink_status(log).type(), fs::file_type::regular);
+            EXPECT_THAT(logMessages(), ElementsAre("LogManager started", "line"));
+        } else {
+            EXPECT_EQ(said, "Log file not open! Cannot write '" + LogManager::getInstance().getPath() +
+                                "': File exists\n");
+        }
+        fs::remove(log);
+    }
+    detail::setBeforeLogCreated(nullptr);
 }
 
 // The complaint names the real cause, once, however many lines follow.

@@ -1,8 +1,11 @@
 #include "display/DamageFinder.h"
+#include "display/PartialPaint.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lx::test {
@@ -152,6 +155,110 @@ TEST(DamageFinderTest, FramesThatDrawTheSameCellsHaveNoDamage) {
                               return frame;
                           }())
                     .empty());
+}
+
+// The grid cells the rectangles cover, each once.
+std::set<std::pair<int, int>> coveredBy(const std::vector<GridRect>& rects) {
+    std::set<std::pair<int, int>> cells;
+    for (const GridRect& r : rects) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                cells.emplace(x, y);
+            }
+        }
+    }
+    return cells;
+}
+
+// A frame of one character in each of the given grid cells.
+Frame drawnAt(const std::set<std::pair<int, int>>& cells) {
+    Frame frame;
+    for (const auto& [x, y] : cells) {
+        frame.push_back({{static_cast<float>(x), static_cast<float>(y)}, '#', RED});
+    }
+    return frame;
+}
+
+// Rows of different widths stacked: each row's run joins the rectangle above
+// it only when it spans the same columns, so the rectangles cover exactly the
+// changed cells, no fewer and no more.
+TEST(DamageFinderTest, LAndTShapedChangesAreCoveredExactly) {
+    const auto shape = [](std::initializer_list<GridRect> parts) {
+        std::set<std::pair<int, int>> cells;
+        for (const GridRect& part : parts) {
+            for (const auto& cell : coveredBy({part})) {
+                cells.insert(cell);
+            }
+        }
+        return cells;
+    };
+    const struct {
+        const char* name;
+        std::set<std::pair<int, int>> cells;
+    } cases[] = {
+        {"an L: a column, then a wide row", shape({{10, 5, 11, 10}, {10, 9, 16, 10}})},
+        {"an upside-down L: a wide row, then a column", shape({{10, 5, 16, 6}, {10, 5, 11, 10}})},
+        {"an L ending on the right", shape({{15, 5, 16, 10}, {10, 9, 16, 10}})},
+        {"a T", shape({{10, 5, 17, 6}, {13, 5, 14, 10}})},
+        {"an upside-down T", shape({{13, 5, 14, 10}, {10, 9, 17, 10}})},
+        {"a T on its side", shape({{10, 5, 11, 12}, {10, 8, 17, 9}})},
+    };
+    DamageFinder finder(COLUMNS, ROWS);
+    // Each character paints its own cell and no other.
+    finder.setReach(CellReach{0, 0, 1, 1});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<GridRect> rects = finder.find({}, drawnAt(c.cells));
+        EXPECT_LE(rects.size(), DamageFinder::MAX_RECTS);
+        EXPECT_EQ(coveredBy(rects), c.cells);
+    }
+}
+
+// A change over more than half the window is drawn whole; up to half, in its
+// parts.
+TEST(DamageFinderTest, AChangeOverHalfTheWindowIsPaintedWhole) {
+    // Cells of 12 x 24 pixels, the grid filling a 1008 x 768 window.
+    const PixelArea window{0, 0, COLUMNS * 12, ROWS * 24};
+    const auto inPixels = [](const std::vector<GridRect>& rects) {
+        std::vector<PixelArea> areas;
+        for (const GridRect& r : rects) {
+            areas.push_back({r.left * 12, r.top * 24, (r.right - r.left) * 12, (r.bottom - r.top) * 24});
+        }
+        return areas;
+    };
+    const auto rows = [](int first, int last) {
+        std::set<std::pair<int, int>> cells;
+        for (int y = first; y <= last; ++y) {
+            for (int x = 0; x < COLUMNS; ++x) {
+                cells.emplace(x, y);
+            }
+        }
+        return cells;
+    };
+    const auto unite = [](std::set<std::pair<int, int>> a, const std::set<std::pair<int, int>>& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* name;
+        std::set<std::pair<int, int>> cells;
+        bool inParts;
+    } cases[] = {
+        {"a few rows", rows(3, 8), true},
+        {"exactly half", rows(0, 15), true},
+        {"one row past half", rows(0, 16), false},
+        {"two bands far apart, together past half", unite(rows(0, 8), rows(23, 31)), false},
+        {"most of the window", rows(2, 29), false},
+    };
+    DamageFinder finder(COLUMNS, ROWS);
+    finder.setReach(CellReach{0, 0, 1, 1});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<GridRect> rects = finder.find({}, drawnAt(c.cells));
+        ASSERT_FALSE(rects.empty());
+        EXPECT_EQ(paintsInParts(inPixels(rects), window), c.inParts);
+    }
+    EXPECT_TRUE(paintsInParts({}, window));
 }
 
 } // namespace

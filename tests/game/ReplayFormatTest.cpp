@@ -126,6 +126,13 @@ TEST(ReplayFormatTest, AcceptsWhatAWriterOrATransferMayVary) {
     const ReplayReading extremes = parseReplay(goodWithLine(4, "seed 4294967295"));
     ASSERT_TRUE(extremes.replay) << extremes.problem.describe();
     EXPECT_EQ(extremes.replay->seed, 4294967295u);
+    // Leading zeros are read by their value, however many.
+    const ReplayReading padded = parseReplay(goodWithLine(4, "seed 0000000000000000001"));
+    ASSERT_TRUE(padded.replay) << padded.problem.describe();
+    EXPECT_EQ(padded.replay->seed, 1u);
+    const ReplayReading zeros = parseReplay(goodWithLine(4, "seed " + std::string(300, '0')));
+    ASSERT_TRUE(zeros.replay) << zeros.problem.describe();
+    EXPECT_EQ(zeros.replay->seed, 0u);
 }
 
 TEST(ReplayFormatTest, RefusesABrokenOrHostileFileWithTheLineAndTheProblem) {
@@ -148,6 +155,8 @@ TEST(ReplayFormatTest, RefusesABrokenOrHostileFileWithTheLineAndTheProblem) {
          "seed '4294967296' is out of range (0 to 4294967295)"},
         {"negative seed", goodWithLine(4, "seed -1"), 4, "seed '-1' is not a number"},
         {"huge number", goodWithLine(4, "seed " + std::string(400, '9')), 4,
+         "is out of range (0 to 4294967295)"},
+        {"zeros before a seed too large", goodWithLine(4, "seed 00000000000000004294967296"), 4,
          "is out of range (0 to 4294967295)"},
         {"start level 0", goodWithLine(5, "start_level 0"), 5, "start_level '0' is out of range (1 to 10)"},
         {"start level 11", goodWithLine(5, "start_level 11"), 5,

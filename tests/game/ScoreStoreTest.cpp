@@ -2,6 +2,7 @@
 #include "files/ScoreStore.h"
 #include "support/EngineTest.h"
 #include "support/EnvironmentOverride.h"
+#include "support/LockHolder.h"
 
 #include <gmock/gmock.h>
 
@@ -264,6 +265,72 @@ TEST_F(ScoreStoreTest, TwoCopiesWritingAtOnceKeepEveryEntryOfBoth) {
                   (std::vector<int>{1010, 1009, 1008, 1007, 1006, 1005, 1004, 1003, 1002, 1001}))
             << "round " << round;
     }
+}
+
+TEST_F(ScoreStoreTest, TwoCopiesFinishingEqualGamesKeepAnEntryForEveryGame) {
+    for (int round = 0; round < 5; ++round) {
+        const std::string roundFolder = folder + "/" + std::to_string(round);
+        // Three games each, every field the same in all six.
+        const pid_t first = startWriter(roundFolder, 500, 0, 3);
+        const pid_t second = startWriter(roundFolder, 500, 0, 3);
+        ASSERT_EQ(waitFor(first), 0);
+        ASSERT_EQ(waitFor(second), 0);
+        ScoreStore store(roundFolder);
+        store.load();
+        EXPECT_EQ(store.entries(),
+                  std::vector<ScoreEntry>(6, ScoreEntry{500, 1, 1, 1, "2026-12-15T22:19:42Z", 60}))
+            << "round " << round;
+    }
+}
+
+// Another copy of the game keeps the lock for ten seconds. Nothing waits for
+// it: the table is read at the start, the game enters the table shown at
+// once, and is saved when the lock is free.
+TEST_F(ScoreStoreTest, ALockHeldElsewhereNeitherHoldsTheGameUpNorLosesIt) {
+    {
+        ScoreStore earlier(folder);
+        earlier.load();
+        ASSERT_EQ(earlier.record(game(300)), 1);
+    }
+    LockHolder other(folder + "/scores.lock", 10);
+    ASSERT_TRUE(other.holds());
+    std::chrono::steady_clock::time_point now{};
+    ScoreStore store(folder, [&now] { return now; });
+    store.load();
+    EXPECT_EQ(scoresOf(store.entries()), (std::vector<int>{300}));
+
+    std::string said = stderrOf([&] {
+        EXPECT_EQ(store.record(game(500)), 1);
+        EXPECT_EQ(store.record(game(400)), 2);
+        now += std::chrono::seconds(1);
+        store.retryPending();
+    });
+    EXPECT_TRUE(store.pending());
+    EXPECT_EQ(scoresOf(store.entries()), (std::vector<int>{500, 400, 300})) << "the menu shows them";
+    EXPECT_EQ(scoresOf(parseScoreTable(contentsOf(tablePath())).entries), (std::vector<int>{300}));
+    EXPECT_EQ(said, "") << "a short wait is not worth a word";
+
+    // Ten seconds of passes: said once, and the games stay.
+    said = stderrOf([&] {
+        for (int pass = 0; pass < 300; ++pass) {
+            now += std::chrono::milliseconds(33);
+            store.retryPending();
+        }
+    });
+    const std::string line = "scores cannot be saved now: " + folder +
+                             "/scores.lock is held by another program; they are kept for this run and saved "
+                             "when it is free";
+    EXPECT_EQ(said, "tumbra: " + line + "\n");
+    EXPECT_EQ(logLinesWith("ScoreStore::retryPending(): " + line).size(), 1U);
+    EXPECT_TRUE(store.pending());
+    EXPECT_TRUE(store.saving());
+
+    other.release();
+    now += LockWait::RETRY_INTERVAL;
+    store.retryPending();
+    EXPECT_FALSE(store.pending());
+    EXPECT_EQ(scoresOf(parseScoreTable(contentsOf(tablePath())).entries), (std::vector<int>{500, 400, 300}));
+    EXPECT_EQ(scoresOf(store.entries()), (std::vector<int>{500, 400, 300}));
 }
 
 TEST_F(ScoreStoreTest, AWriterKilledAtAnyMomentLeavesTheOldTableOrTheNew) {

@@ -10,6 +10,7 @@
 #include <lumivex/core/Manager.h>
 #include <lumivex/core/TimeSource.h>
 #include <lumivex/core/Version.h>
+#include <lumivex/core/XdgFolders.h>
 #include <lumivex/display/Alignment.h>
 #include <lumivex/display/Color.h>
 #include <lumivex/display/DisplayManager.h>

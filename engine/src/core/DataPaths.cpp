@@ -1,8 +1,8 @@
 #include <lumivex/core/DataPaths.h>
 
 #include <lumivex/core/LogManager.h>
+#include <lumivex/core/XdgFolders.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -179,22 +179,16 @@ std::string DataPaths::resolveEngineFile(const std::string& relativeName) {
 }
 
 std::string DataPaths::stateFolder(const std::string& gameName, const char* xdgStateHome, const char* home) {
-    // Relative values are invalid by the base directory rules and ignored.
-    if (xdgStateHome != nullptr && fs::path(xdgStateHome).is_absolute()) {
-        return (fs::path(xdgStateHome) / gameName).string();
-    }
-    if (home != nullptr && fs::path(home).is_absolute()) {
-        return (fs::path(home) / ".local" / "state" / gameName).string();
-    }
-    return {};
+    const std::string base = xdgFolder(XdgFolder::STATE, xdgStateHome, home);
+    return base.empty() ? std::string() : (fs::path(base) / gameName).string();
 }
 
 std::string DataPaths::logFile() {
     if (declared.gameName.empty() || chosen.kind == RootKind::WORKING_DIRECTORY) {
         return LOG_FILE_NAME;
     }
-    const std::string folder =
-        stateFolder(declared.gameName, std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    const std::string base = xdgFolder(XdgFolder::STATE);
+    const std::string folder = base.empty() ? std::string() : (fs::path(base) / declared.gameName).string();
     return folder.empty() ? std::string() : (fs::path(folder) / LOG_FILE_NAME).string();
 }
 

@@ -56,7 +56,10 @@ int GameManager::startUp() {
     log.startUp();
     logDataRoot();
     DisplayManager& display = DisplayManager::getInstance();
-    display.startUp();
+    // A run that draws nothing tries no window and loads no font.
+    if (drawing) {
+        display.startUp();
+    }
     // A test draws into an observer instead, with no window at all.
     if (!display.hasWindow() && drawing && !detail::isWindowOptional()) {
         return abandonStartUp("no window could be opened", StartStage::DISPLAY);

@@ -1,6 +1,7 @@
 #include <lumivex/core/LogManager.h>
 
 #include "core/FreshState.h"
+#include "core/LogFileHooks.h"
 
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/GameManager.h>
@@ -16,6 +17,8 @@
 
 namespace lx {
 namespace {
+
+detail::BeforeLogCreated beforeLogCreated = nullptr;
 
 // Makes the log afresh as a new regular file of our own: whatever has its
 // name is removed first (unlinking a link or a FIFO touches neither its
@@ -37,6 +40,9 @@ int makeLogFile(const std::string& path) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (unlink(path.c_str()) != 0 && errno != ENOENT) {
             return -1;
+        }
+        if (beforeLogCreated != nullptr) {
+            beforeLogCreated(path);
         }
         const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (descriptor >= 0 || errno != EEXIST) {
@@ -64,6 +70,8 @@ bool writeAll(int descriptor, const char* text, std::size_t length, std::size_t&
 
 } // namespace
 
+void detail::setBeforeLogCreated(BeforeLogCreated hook) { beforeLogCreated = hook; }
+
 LogManager::LogManager() {
     setType("LogManager");
     detail::setFreshHook(detail::FreshStep::LOG, [] {
@@ -71,6 +79,7 @@ LogManager::LogManager() {
         log.closeFile();
         log.setStarted(false);
         log.complained = false;
+        log.fileless = false;
     });
 }
 
@@ -84,6 +93,11 @@ LogManager& LogManager::getInstance() {
 int LogManager::startUp() {
     if (isStarted()) {
         return -1;
+    }
+    if (fileless) {
+        path.clear();
+        setStarted(true);
+        return 0;
     }
     path = DataPaths::logFile();
     descriptor = path.empty() ? -1 : makeLogFile(path);
@@ -158,7 +172,7 @@ std::string LogManager::prefix() const {
 
 void LogManager::writeLine(const char* format, std::va_list args) const {
     if (descriptor < 0) {
-        if (!complained) {
+        if (!complained && !fileless) {
             std::fputs("Log file not open!\n", stderr);
             complained = true;
         }

@@ -7,6 +7,7 @@
 #include "display/DisplayHooks.h"
 #include "display/FrameCell.h"
 #include "display/FrameMemory.h"
+#include "display/PartialPaint.h"
 #include "display/SubBufferPresenter.h"
 #include "display/WindowAccess.h"
 
@@ -594,16 +595,14 @@ void DisplayManager::Impl::paintWhole() {
 // paints it whole.
 bool DisplayManager::Impl::paintDamage() {
     damagedAreas.clear();
-    long long damagedPixels = 0;
     for (const GridRect& rect : damage.find(frameMemory.frameOnScreen(), frameMemory.frameBeingDrawn())) {
         const PixelArea area = toPixels(rect);
         if (area.width > 0 && area.height > 0) {
             damagedAreas.push_back(area);
-            damagedPixels += area.pixels();
         }
     }
     const PixelArea whole = wholeWindow();
-    if (2 * damagedPixels > whole.pixels()) {
+    if (!paintsInParts(damagedAreas, whole)) {
         return false;
     }
     window->setActive(true);

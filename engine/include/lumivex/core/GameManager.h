@@ -25,9 +25,10 @@ public:
     // sees it, as a window close does; a second one ends the process at once.
     int startUp() override;
     // The same for a game that draws nothing (one checking a recorded game,
-    // say): no window is opened, whatever the display, and passes skip the
-    // drawing and the showing of frames. Input then comes from an input
-    // source (InputManager::setInputSource) or from the game itself.
+    // say): no window is tried and no font loaded, whatever the display,
+    // and passes skip the drawing and the showing of frames. Input then
+    // comes from an input source (InputManager::setInputSource) or from the
+    // game itself.
     int startUpWithoutWindow();
     // Stops them in reverse order, sets the game-over flag and gives the
     // signals back to their earlier handlers. Nothing to do when not started.

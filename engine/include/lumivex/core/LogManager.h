@@ -52,6 +52,10 @@ public:
     void setLogLevel(int level) { logLevel = level; }
     int getLogLevel() const { return logLevel; }
     bool isFileOpen() const { return descriptor >= 0; }
+    // Set before startUp, the log makes no file and drops every line
+    // silently: for a run that must leave no file behind, such as a check
+    // run in the folder of a game that is playing and logging there.
+    void setFileless(bool noFile) { fileless = noFile; }
     // The file last opened or tried.
     const std::string& getPath() const { return path; }
 
@@ -67,6 +71,7 @@ private:
     int descriptor = -1;
     bool timeStamps = true;
     int logLevel = DEFAULT_LOG_LEVEL;
+    bool fileless = false;
     std::string path;
     // One complaint on standard error while the log cannot be written.
     mutable bool complained = false;
