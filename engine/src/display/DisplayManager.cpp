@@ -764,6 +764,14 @@ void windowResized(unsigned int width, unsigned int height) {
     }
 }
 
+bool windowMayHaveEvents() {
+    if (displayState == nullptr || !displayState->window) {
+        return false;
+    }
+    auto* connection = static_cast<::Display*>(displayState->presenter.connection());
+    return connection == nullptr || XEventsQueued(connection, QueuedAfterReading) > 0;
+}
+
 void toggleFullScreen() {
     DisplayManager& display = DisplayManager::getInstance();
     display.setFullScreen(!display.isFullScreen());
