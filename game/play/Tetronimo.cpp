@@ -223,8 +223,9 @@ void Tetronimo::pause() {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     cover = new PauseCover(key.empty() ? "PAUSE" : key);
+    // Held where it is: resuming goes on with the tune, not from its start.
     if (lx::Music* music = heardMusic()) {
-        music->stop();
+        music->pause();
     }
     log().writeLog("Tetronimo::pause(): Game paused");
 }

@@ -85,6 +85,16 @@ void applySettingsFile() {
     resources.setMuted(reading.settings.muted);
 }
 
+// Said once, so that a player without sound knows it is not the game's fault.
+void sayWhenSilent() {
+    if (lx::ResourceManager::getInstance().hasAudioDevice()) {
+        return;
+    }
+    const char* line = "tumbra: no sound device; playing silent";
+    std::fprintf(stderr, "%s\n", line);
+    lx::LogManager::getInstance().writeLog("%s", line);
+}
+
 } // namespace
 
 void declareTumbraData() { lx::DataPaths::declareGame("tumbra", DATA_MARKER, TUMBRA_DATA_DIR); }
@@ -93,6 +103,8 @@ bool startTumbra(StartFor purpose) {
     lx::GameManager& game = lx::GameManager::getInstance();
     const lx::LogManager& log = lx::LogManager::getInstance();
     const bool checking = purpose == StartFor::CHECKING;
+    // Named before it opens, so that the desktop matches it to the menu entry.
+    lx::DisplayManager::getInstance().setWindowName("Tumbra", "tumbra");
     if ((checking ? game.startUpWithoutWindow() : game.startUp()) != 0) {
         // A start that failed for want of a window has closed the log again.
         if (log.isStarted()) {
@@ -110,6 +122,7 @@ bool startTumbra(StartFor purpose) {
     // A check hears nothing and plays with the recorded settings alone.
     if (!checking) {
         applySettingsFile();
+        sayWhenSilent();
     }
     if (purpose != StartFor::PLAYING) {
         // A recorded game enters no scores table.

@@ -124,6 +124,13 @@ TEST(FrameMemoryTest, SameFrameIsShownWhenTheScreenMayHaveLostIt) {
         EXPECT_EQ(memory.whatToShow(SHOWN_AT_US + FrameMemory::REPAINT_INTERVAL_US), Showing::CHANGED);
     }
     {
+        SCOPED_TRACE("no periodic repaint where the window system tells of lost pixels");
+        FrameMemory memory = showingTheFrame();
+        memory.setPeriodicRepaint(false);
+        draw(memory, SHOWN);
+        EXPECT_FALSE(memory.mustShow(SHOWN_AT_US + 10 * FrameMemory::REPAINT_INTERVAL_US));
+    }
+    {
         SCOPED_TRACE("a new window");
         FrameMemory memory = showingTheFrame();
         draw(memory, SHOWN);

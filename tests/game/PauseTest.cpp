@@ -74,14 +74,14 @@ TEST_F(PauseTest, TheCoverHidesTheWellAndPanelsButNotTheScoreOrTheControls) {
     EXPECT_THAT(shown(28, 0, 56, 32), Not(HasSubstr("PAUSED")));
 }
 
-TEST_F(PauseTest, GameMusicStopsAndPlaysAgainOnResume) {
+TEST_F(PauseTest, GameMusicPausesAndGoesOnOnResume) {
     startGame();
     const std::size_t before = audioHeard().size();
     tap(P);
     tap(P);
     const std::vector<std::string> all = audioHeard();
     const std::vector<std::string> heard(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-    EXPECT_EQ(heard, (std::vector<std::string>{"stop music 'tumbra_music_main'",
+    EXPECT_EQ(heard, (std::vector<std::string>{"pause music 'tumbra_music_main'",
                                                "play music 'tumbra_music_main' looping"}));
 }
 

@@ -35,7 +35,7 @@ title_loaded() {
         log_has "InfoBox::InfoBox(): Creating info box"
 }
 
-window_id() { xdotool search --name '^Lumivex$' 2>/dev/null | tail -1; }
+window_id() { xdotool search --name '^Tumbra$' 2>/dev/null | tail -1; }
 
 cd "$EMPTY"
 env HOME="$FAKE_HOME" XDG_STATE_HOME="$STATE" ALSOFT_DRIVERS=null "$TUMBRA" >"$OUT" 2>&1 &
@@ -43,7 +43,7 @@ pid=$!
 
 wait_for title_loaded || fail "the log in $LOG never showed the window, the title banners and the info box"
 log_has "Error loading font" && fail "the installed copy did not find its font"
-wait_for test -n "$(window_id)" || fail "no window titled Lumivex appeared"
+wait_for test -n "$(window_id)" || fail "no window titled Tumbra appeared"
 window="$(window_id)"
 # A few passes so that the title has been drawn and shown.
 sleep 1

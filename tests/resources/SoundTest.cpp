@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -24,10 +25,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// A short 16-bit PCM mono WAV: 400 samples of a 440 Hz tone at 22,050 Hz.
-std::string tinyWav() {
+// A 16-bit PCM mono WAV of a 440 Hz tone at 22,050 Hz, `FRAMES` samples long.
+std::string toneWav(std::uint32_t FRAMES) {
     constexpr std::uint32_t RATE = 22050;
-    constexpr std::uint32_t FRAMES = 400;
     std::string bytes;
     const auto put = [&bytes](std::uint32_t value, int size) {
         for (int i = 0; i < size; ++i) {
@@ -52,6 +52,8 @@ std::string tinyWav() {
     }
     return bytes;
 }
+
+std::string tinyWav() { return toneWav(400); }
 
 // The two tables behave alike apart from their names and logging; one
 // description of each lets the shared cases run on both.
@@ -335,7 +337,7 @@ TEST_F(AudioLevelTest, MuteSilencesNewSoundsAndPlayingMusicUntilUnmuted) {
 
     resources.setMuted(true);
     EXPECT_TRUE(resources.isMuted());
-    EXPECT_TRUE(heard.audibleMusic().empty()) << "the piece plays on, unheard";
+    EXPECT_TRUE(heard.audibleMusic().empty()) << "the piece waits, unheard";
     blip().play(false);
     EXPECT_EQ(resources.getSoundVolume(), 100) << "muting leaves the volumes as they were";
 
@@ -413,6 +415,7 @@ protected:
             ASSERT_NE(mkdtemp(pattern.data()), nullptr);
             dir = pattern;
             std::ofstream(dir / "blip.wav", std::ios::binary) << tinyWav();
+            std::ofstream(dir / "tune.wav", std::ios::binary) << toneWav(3 * 22050);
             setenv("LX_TEST_AUDIO_DIR", dir.c_str(), 1);
         }
         GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -426,6 +429,7 @@ protected:
     }
 
     std::string blip() const { return (dir / "blip.wav").string(); }
+    std::string tune() const { return (dir / "tune.wav").string(); }
 
     std::filesystem::path dir;
 };
@@ -439,7 +443,7 @@ protected:
     resources.getSound("blip")->play(false);
     resources.getMusic("tune")->play(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // Exit with the music still streaming: the manager, a function-local
+    // Exit with the music still playing: the manager, a function-local
     // static, must take its players down cleanly.
     std::exit(0);
 }
@@ -458,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(MutedOrNot, AudioDeviceTest, ::testing::Bool(),
 
 // OpenAL's "wave" driver writes what it plays to a file: the same sound and
 // music are played, muted or not, and the bytes that are not silence counted.
-TEST_P(AudioDeviceTest, PlaysThroughTheDeviceUnlessMutedAndExitsCleanlyWhileStreaming) {
+TEST_P(AudioDeviceTest, PlaysThroughTheDeviceUnlessMutedAndExitsCleanlyWhilePlaying) {
     const bool muted = GetParam();
     std::ofstream(dir / "alsoft.conf")
         << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string() << "\n";
@@ -471,14 +475,84 @@ TEST_P(AudioDeviceTest, PlaysThroughTheDeviceUnlessMutedAndExitsCleanlyWhileStre
         GTEST_SKIP() << "this OpenAL has no wave driver";
     }
     const std::string samples = waveData(dir / "out.wav");
-    ASSERT_GT(samples.size(), 1000u);
     const auto audible = std::count_if(samples.begin(), samples.end(), [](char byte) { return byte != 0; });
     if (muted) {
         EXPECT_EQ(audible, 0) << "the device wrote sound while muted";
+        // 300 ms of the quietest output the driver writes (mono, 8 bits,
+        // 8 kHz) would be 2,400 bytes; what it mixed before the mute took
+        // hold is far less.
+        EXPECT_LT(samples.size(), 2400u) << "the device went on mixing while muted";
     } else {
+        ASSERT_GT(samples.size(), 1000u);
         EXPECT_GT(audible, static_cast<std::ptrdiff_t>(samples.size() / 10))
             << "the device wrote " << samples.size() << " bytes, nearly all silent";
     }
+}
+
+// How a piece of music is held and let go again.
+struct HoldAndRelease {
+    const char* name;
+    void (*hold)(Music&);
+    void (*release)(Music&);
+};
+
+const HoldAndRelease HOLDS[] = {
+    {"Pause", [](Music& tune) { tune.pause(); }, [](Music& tune) { tune.play(true); }},
+    {"Mute", [](Music&) { ResourceManager::getInstance().setMuted(true); },
+     [](Music&) { ResourceManager::getInstance().setMuted(false); }},
+};
+
+std::ostream& operator<<(std::ostream& out, const HoldAndRelease& way) { return out << way.name; }
+
+bool waitFor(const std::function<bool()>& done) {
+    for (int tries = 0; tries < 200 && !done(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+// Exits 0 when the piece stood still while held and went on from there when
+// let go; otherwise says what went wrong.
+[[noreturn]] void holdAndReleaseThenExit(const std::string& file, const HoldAndRelease& way) {
+    ResourceManager& resources = ResourceManager::getInstance();
+    if (resources.loadMusic(file, "tune") != 0) {
+        std::exit(2);
+    }
+    Music& tune = *resources.getMusic("tune");
+    tune.play(true);
+    if (!waitFor([&tune] { return tune.getPositionMs() >= 300; })) {
+        std::cerr << "the piece never got under way\n";
+        std::exit(3);
+    }
+    way.hold(tune);
+    const long held = tune.getPositionMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (tune.isPlaying() || tune.getPositionMs() != held) {
+        std::cerr << "held at " << held << " ms, it went on to " << tune.getPositionMs() << " ms\n";
+        std::exit(4);
+    }
+    way.release(tune);
+    if (!tune.isPlaying() || tune.getPositionMs() < held) {
+        std::cerr << "held at " << held << " ms, it went on from " << tune.getPositionMs() << " ms\n";
+        std::exit(5);
+    }
+    if (!waitFor([&tune, held] { return tune.getPositionMs() > held; })) {
+        std::cerr << "let go, it stayed at " << held << " ms\n";
+        std::exit(6);
+    }
+    std::exit(0);
+}
+
+class MusicHoldTest : public AudioProcessTest, public ::testing::WithParamInterface<HoldAndRelease> {};
+
+INSTANTIATE_TEST_SUITE_P(PauseAndMute, MusicHoldTest, ::testing::ValuesIn(HOLDS),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// OpenAL's null driver plays in time without a sound card.
+TEST_P(MusicHoldTest, MusicStandsStillWhileHeldAndGoesOnFromThere) {
+    const EnvironmentOverride drivers("ALSOFT_DRIVERS", "null");
+    const EnvironmentOverride conf("ALSOFT_CONF", nullptr);
+    EXPECT_EXIT(holdAndReleaseThenExit(tune(), GetParam()), ::testing::ExitedWithCode(0), "");
 }
 
 [[noreturn]] void playWithoutADeviceThenExit(const std::string& file) {

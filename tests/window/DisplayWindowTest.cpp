@@ -4,11 +4,13 @@
 
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/testing/PerCellReference.h>
+#include <lumivex/testing/Presentation.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
 // After SFML: Xlib defines macros (None, Status, ...) that its headers use.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +93,24 @@ std::string windowTitle(unsigned long id) {
     }
     XCloseDisplay(connection);
     return title;
+}
+
+// WM_CLASS as "instance/class".
+std::string windowClass(unsigned long id) {
+    std::string both;
+    ::Display* connection = XOpenDisplay(nullptr);
+    if (connection == nullptr) {
+        return both;
+    }
+    XClassHint hint{};
+    if (XGetClassHint(connection, id, &hint) != 0) {
+        both = std::string(hint.res_name != nullptr ? hint.res_name : "") + "/" +
+               (hint.res_class != nullptr ? hint.res_class : "");
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    XCloseDisplay(connection);
+    return both;
 }
 
 TEST_F(DisplayWindowTest, CharactersAppearInTheirOwnCellInTheirColours) {
@@ -195,6 +215,57 @@ TEST_F(DisplayWindowTest, ATitleSetBeforeStartUpNamesTheWindowAndALaterOneRename
     display().setWindowTitle("Maze Chase: paused");
     // The rename reaches the X server with the window's next request.
     EXPECT_TRUE(pollInputUntil([] { return windowTitle(windowId()) == "Maze Chase: paused"; }));
+}
+
+TEST_F(DisplayWindowTest, AGameNamesItsWindowsTitleAndClassBeforeStartUpAndKeepsThemInFullScreen) {
+    display().setWindowName("Tumbra", "tumbra");
+    openWindow();
+    EXPECT_EQ(windowTitle(windowId()), "Tumbra");
+    EXPECT_TRUE(pollInputUntil([] { return windowClass(windowId()) == "tumbra/tumbra"; }))
+        << windowClass(windowId());
+    // Full screen is a new X window.
+    display().setFullScreen(true);
+    EXPECT_EQ(windowTitle(windowId()), "Tumbra");
+    EXPECT_TRUE(pollInputUntil([] { return windowClass(windowId()) == "tumbra/tumbra"; }))
+        << windowClass(windowId());
+}
+
+// Unmapped, as a minimised window or one on another desktop is, the window is
+// neither drawn nor shown; mapped again, it is painted whole once.
+TEST_F(DisplayWindowTest, AHiddenWindowPaintsNothingAndIsPaintedWholeWhenSeenAgain) {
+    openWindow();
+    int frame = 0;
+    // A frame that differs from the last one.
+    const auto swapAFrame = [&frame] {
+        display().drawCh({static_cast<float>(frame % 80), 5}, '#', WHITE);
+        ++frame;
+        return display().swapBuffers();
+    };
+    const auto swapUntil = [&swapAFrame](bool seen) {
+        return pollInputUntil([&swapAFrame, seen] {
+            swapAFrame();
+            return display().isWindowSeen() == seen;
+        });
+    };
+    ASSERT_EQ(swapAFrame(), 0);
+    ASSERT_TRUE(display().isWindowSeen());
+
+    ASSERT_TRUE(runCommand("xdotool windowunmap --sync " + windowIdText()));
+    ASSERT_TRUE(swapUntil(false)) << "the display never heard that the window went";
+    const long painted = display().getFramesPainted();
+    const PresentationCounts before = presentationCounts();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(swapAFrame(), 0);
+    }
+    EXPECT_EQ(display().getFramesPainted(), painted);
+    EXPECT_EQ(presentationCounts().pixelsPresented, before.pixelsPresented);
+
+    ASSERT_TRUE(runCommand("xdotool windowmap --sync " + windowIdText()));
+    ASSERT_TRUE(swapUntil(true)) << "the display never heard that the window came back";
+    EXPECT_EQ(display().getFramesPainted(), painted + 1);
+    EXPECT_EQ(presentationCounts().wholeFrames, before.wholeFrames + 1) << "painted whole";
+    // What the frame drew reaches the screen.
+    EXPECT_TRUE(pollInputUntil([] { return inkIn(frameOnScreen(), sf::Color::White).pixels > 0; }));
 }
 
 TEST_F(DisplayWindowTest, BatchedFrameHasTheSamePixelsAsDrawingCellByCell) {

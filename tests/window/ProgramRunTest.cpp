@@ -116,6 +116,20 @@ TEST_F(ProgramRunTest, StopSignalsEndTheGameWithTheFullShutdownAndStatusZero) {
     }
 }
 
+// The desktop entry names the window class, and the title bar and the task
+// bar show the title.
+TEST_F(ProgramRunTest, TheWindowIsTitledTumbraAndOfTheMenuEntrysClass) {
+    linkGameFiles();
+    ChildProgram tumbra;
+    start(tumbra, workDir);
+    const unsigned long window = waitForTumbraWindow(std::chrono::seconds(10));
+    ASSERT_NE(window, 0u) << output();
+    EXPECT_EQ(firstLineOf("xdotool getwindowname " + std::to_string(window)), "Tumbra");
+    EXPECT_EQ(firstLineOf("xdotool search --class '^tumbra$'"), std::to_string(window));
+    ASSERT_TRUE(tumbra.signal(SIGTERM));
+    EXPECT_EQ(tumbra.waitForExit(std::chrono::seconds(10)), 0);
+}
+
 // What the game cannot play without stops it before the loop, with one line
 // that names what is missing and where the game looked.
 TEST_F(ProgramRunTest, AStartThatCannotPlaySaysWhatIsMissingAndExitsWithOne) {

@@ -1,6 +1,7 @@
 // The real program leaves the terminal to the game: what the libraries
 // underneath complain about goes to the log, and with no sound card nothing
-// of the audio library is made, so it has nothing to complain about.
+// of the audio library is made, so it has nothing to complain about; the
+// game says once that it plays silent.
 #include "support/EnvironmentOverride.h"
 #include "window/ChildProgram.h"
 #include "window/WindowTest.h"
@@ -25,12 +26,7 @@ namespace fs = std::filesystem;
 
 const std::string TUMBRA = std::string(LX_RUNTIME_DIR) + "/tumbra";
 
-// The lines that the system's audio libraries may print once, while the
-// engine looks for a sound card.
-bool fromTheDeviceProbe(const std::string& line) {
-    return line.rfind("ALSA lib ", 0) == 0 || line.rfind("AL lib: ", 0) == 0 ||
-           line.rfind("[ALSOFT] ", 0) == 0;
-}
+const std::string SILENT = "tumbra: no sound device; playing silent";
 
 std::vector<std::string> linesOf(const fs::path& file) {
     std::ifstream in(file);
@@ -66,24 +62,16 @@ protected:
         ASSERT_TRUE(tumbra.signal(SIGTERM));
         EXPECT_EQ(tumbra.waitForExit(std::chrono::seconds(10)), 0);
     }
-
-    // What the program printed (both streams) other than the device probe's lines.
-    std::vector<std::string> printedBesidesTheProbe() const {
-        std::vector<std::string> printed;
-        for (const std::string& line : linesOf(workDir / "tumbra.out")) {
-            if (!fromTheDeviceProbe(line)) {
-                printed.push_back(line);
-            }
-        }
-        return printed;
-    }
 };
 
 // With the null driver (which the test runs name) out of the way, the audio
 // library finds the machine's own: on a machine without a sound card, none;
 // a driver list naming no real driver gives the same on any machine.
-TEST_F(QuietTerminalTest, WithoutASoundCardTheProgramPrintsNothingButTheProbesLines) {
+// On a machine with a sound card, the machine's own drivers find it and the
+// program prints nothing at all.
+TEST_F(QuietTerminalTest, WithoutASoundCardTheProgramSaysOnceThatItPlaysSilentAndNothingElse) {
     const EnvironmentOverride noNullDriver("ALSOFT_DRIVERS", nullptr);
+    const EnvironmentOverride usersLevel("ALSOFT_LOGLEVEL", nullptr);
     const struct {
         const char* name;
         std::vector<std::string> overrides;
@@ -92,12 +80,14 @@ TEST_F(QuietTerminalTest, WithoutASoundCardTheProgramPrintsNothingButTheProbesLi
         SCOPED_TRACE(each.name);
         fs::remove(workDir / LOG_FILE_NAME);
         playAWhile(each.overrides);
-        EXPECT_THAT(printedBesidesTheProbe(), ::testing::IsEmpty());
-        EXPECT_LE(linesOf(workDir / "tumbra.out").size(), 20u) << "the probe's lines, once";
+        const std::vector<std::string> printed = linesOf(workDir / "tumbra.out");
+        EXPECT_THAT(printed, ::testing::AnyOf(::testing::IsEmpty(), ::testing::ElementsAre(SILENT)));
+        EXPECT_EQ(logLinesWith(SILENT).size(), printed.size()) << "the log says the same";
         EXPECT_FALSE(logLinesWith("GameManager::startUp(): Lumivex version A.6").empty())
             << "the run was logged";
     }
     EXPECT_EQ(logLinesWith("ResourceManager::startUp(): No audio device: the game is silent.").size(), 1u);
+    EXPECT_EQ(logLinesWith(SILENT).size(), 1u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "display/GraphicsDrivers.h"
 #include "display/SfmlErrorLog.h"
 #include "input/InputRouting.h"
+#include "resources/AudioOutput.h"
 
 #include <lumivex/core/Clock.h>
 #include <lumivex/core/DataPaths.h>
@@ -166,6 +167,7 @@ void GameManager::runPass() {
     // Whatever a full world refused during the pass never joined it: the
     // engine, not its maker, deletes it.
     world.deleteRefused();
+    detail::settleAudioOutput();
     detail::passEnded();
 }
 

@@ -10,6 +10,7 @@
 #include "display/PartialPaint.h"
 #include "display/SubBufferPresenter.h"
 #include "display/WindowAccess.h"
+#include "display/WindowWatcher.h"
 
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
@@ -124,6 +125,10 @@ struct DisplayManager::Impl {
     int verticalChars = 32;
     Rgba backgroundColor{0, 0, 0, 255};
     std::string windowTitle = WINDOW_TITLE;
+    // Empty: the window library's own.
+    std::string windowClass;
+    // Whether anybody can see the window, and when it lost its pixels.
+    WindowWatcher watcher;
     PictureLayout layout;
     bool fullScreen = false;
     // The window's size before it went full screen, which it gets back.
@@ -229,6 +234,7 @@ DisplayManager::DisplayManager() : impl(std::make_unique<Impl>()) {
         partialPresentationAllowed = true;
         display.impl->skipUnchangedFrames = true;
         display.impl->windowTitle = WINDOW_TITLE;
+        display.impl->windowClass.clear();
         display.setStarted(false);
     });
 }
@@ -307,6 +313,9 @@ void DisplayManager::Impl::setUpWindow() {
     window->setKeyRepeatEnabled(false);
     // The partial presentation's functions belong to this window's context.
     presenter.bind();
+    // The window system says when the window lost its pixels, so it need not
+    // be shown again now and then on the chance that it did.
+    frameMemory.setPeriodicRepaint(!watcher.watch(window->getSystemHandle(), windowClass));
     fitPicture(window->getSize());
 }
 
@@ -382,6 +391,19 @@ void DisplayManager::setWindowTitle(const std::string& title) {
     }
 }
 
+void DisplayManager::setWindowName(const std::string& title, const std::string& className) {
+    impl->windowClass = className;
+    setWindowTitle(title);
+    if (impl->window) {
+        impl->frameMemory.setPeriodicRepaint(
+            !impl->watcher.watch(impl->window->getSystemHandle(), className));
+    }
+}
+
+const std::string& DisplayManager::getWindowClass() const { return impl->windowClass; }
+
+bool DisplayManager::isWindowSeen() const { return impl->window && impl->watcher.seen(); }
+
 void DisplayManager::setFullScreen(bool fullScreen) {
     Impl& state = *impl;
     if (!state.window || fullScreen == state.fullScreen) {
@@ -409,6 +431,7 @@ void DisplayManager::shutDown() {
 }
 
 void DisplayManager::closeWindow() {
+    impl->watcher.stop();
     if (impl->window) {
         impl->window->close();
         impl->window.reset();
@@ -541,6 +564,16 @@ int DisplayManager::swapBuffers() {
         }
         LogManager::getInstance().writeLog("DisplayManager::swapBuffers(): No window allocated.");
         return -1;
+    }
+    // Nobody sees a hidden window: its frames are neither painted nor shown,
+    // and the first one seen again is painted whole.
+    state.watcher.poll();
+    if (state.watcher.takeExposure()) {
+        state.frameMemory.requestRepaint();
+    }
+    if (!state.watcher.seen()) {
+        state.dropFrame();
+        return 0;
     }
     const std::int64_t now = nowMicroseconds();
     const FrameMemory::Showing showing = state.frameMemory.whatToShow(now);
@@ -728,6 +761,14 @@ void windowResized(unsigned int width, unsigned int height) {
     if (displayState != nullptr && displayState->window) {
         displayState->fitPicture({width, height});
     }
+}
+
+bool windowMayHaveEvents() {
+    if (displayState == nullptr || !displayState->window) {
+        return false;
+    }
+    auto* connection = static_cast<::Display*>(displayState->presenter.connection());
+    return connection == nullptr || XEventsQueued(connection, QueuedAfterReading) > 0;
 }
 
 void toggleFullScreen() {

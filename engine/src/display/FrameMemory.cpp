@@ -9,7 +9,7 @@ FrameMemory::Showing FrameMemory::whatToShow(std::int64_t nowUs) const {
     if (drawing != onScreen) {
         return Showing::CHANGED;
     }
-    return nowUs - shownAtUs >= REPAINT_INTERVAL_US ? Showing::AGAIN : Showing::NOTHING;
+    return periodicRepaint && nowUs - shownAtUs >= REPAINT_INTERVAL_US ? Showing::AGAIN : Showing::NOTHING;
 }
 
 void FrameMemory::shown(std::int64_t nowUs) {

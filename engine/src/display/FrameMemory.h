@@ -44,6 +44,9 @@ public:
     void skipped() { drawing.clear(); }
     // The next frame is shown whatever it draws.
     void requestRepaint() { repaintRequested = true; }
+    // On unless the window system says when the window loses its pixels:
+    // the same frame is then shown again every REPAINT_INTERVAL_US.
+    void setPeriodicRepaint(bool periodic) { periodicRepaint = periodic; }
     // Nothing is on screen (a new window); the frame being drawn is dropped.
     void forget();
 
@@ -52,6 +55,7 @@ private:
     std::vector<FrameCell> onScreen;
     bool anythingShown = false;
     bool repaintRequested = false;
+    bool periodicRepaint = true;
     std::int64_t shownAtUs = 0;
 };
 

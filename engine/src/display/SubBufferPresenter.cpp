@@ -37,6 +37,7 @@ bool names(const char* list, const char* extension) {
 
 bool SubBufferPresenter::bind() {
     copySubBuffer = nullptr;
+    boundConnection = nullptr;
     auto getProcAddress = reinterpret_cast<GetProcAddress>(dlsym(RTLD_DEFAULT, "glXGetProcAddressARB"));
     if (getProcAddress == nullptr) {
         return false;
@@ -52,6 +53,7 @@ bool SubBufferPresenter::bind() {
         return false;
     }
     auto* display = static_cast<::Display*>(currentDisplay());
+    boundConnection = display;
     if (display == nullptr || currentDrawable() == 0 ||
         !names(queryExtensions(display, DefaultScreen(display)), EXTENSION)) {
         return false;

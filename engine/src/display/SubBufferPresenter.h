@@ -30,6 +30,9 @@ public:
     void unlimit() const;
     // Copies an area of the back buffer to the window.
     void present(const PixelArea& area, int windowHeight) const;
+    // The X connection of the context current at bind(), or null: the one
+    // the window library also reads the window's events from.
+    void* connection() const { return boundConnection; }
 
 private:
     using Function = void (*)();
@@ -46,6 +49,7 @@ private:
     Capability disable = nullptr;
     CurrentDisplay currentDisplay = nullptr;
     CurrentDrawable currentDrawable = nullptr;
+    void* boundConnection = nullptr;
 };
 
 } // namespace lx

@@ -19,6 +19,12 @@ void windowResized(unsigned int width, unsigned int height);
 // Full screen if the window is not, and back.
 void toggleFullScreen();
 
+// False when the window library certainly has no event of the window to
+// read: asking it anyway costs it a dozen system calls a pass (it also looks
+// for joysticks each time). One read of the window's X connection, which
+// takes in what the server sent; true when that cannot be known.
+bool windowMayHaveEvents();
+
 // The cell under a point of the window, mapped through the bars around the
 // picture (a point on a bar lies outside the grid).
 Vector windowPointToCell(int windowX, int windowY);

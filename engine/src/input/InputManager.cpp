@@ -129,13 +129,24 @@ void InputManager::shutDown() {
 }
 
 void InputManager::pollInput() {
-    if (sf::RenderWindow* window = detail::displayWindow(); window != nullptr) {
+    if (sf::RenderWindow* window = detail::displayWindow(); window != nullptr && windowDue()) {
         sf::Event event{};
         while (window->pollEvent(event)) {
             handleWindowEvent(event);
         }
     }
     detail::deliverSourceInput();
+}
+
+// The window library is asked at least every half second all the same, for
+// whatever it may keep to itself.
+bool InputManager::windowDue() {
+    constexpr int PASSES_BETWEEN_CERTAIN_POLLS = 15;
+    if (detail::windowMayHaveEvents() || ++passesSinceWindowPolled >= PASSES_BETWEEN_CERTAIN_POLLS) {
+        passesSinceWindowPolled = 0;
+        return true;
+    }
+    return false;
 }
 
 void InputManager::deliver(const Event& event) {

@@ -5,7 +5,7 @@
 namespace lx::detail {
 
 enum class AudioSource { SOUND, MUSIC };
-enum class AudioAction { PLAY, STOP };
+enum class AudioAction { PLAY, PAUSE, STOP };
 
 // Hears every play and stop of a loaded sound or piece of music, whether or
 // not a device is there to play it, for the engine's testing library: kept
@@ -22,7 +22,7 @@ protected:
 
 // Not owned; null detaches.
 void setAudioObserver(AudioObserver* observer);
-// Called by the sound and the music on every play and stop.
+// Called by the sound and the music on every play, pause and stop.
 void noteAudio(AudioSource source, AudioAction action, const std::string& label, bool loop, int volume);
 
 } // namespace lx::detail

@@ -8,33 +8,45 @@
 #include <lumivex/resources/ResourceManager.h>
 
 #include <SFML/Audio/InputSoundFile.hpp>
-#include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
 
 namespace lx {
 
-// Empty until a file is opened with a device to play it on.
+// Both empty until a file is loaded with a device to play it on. Played from
+// memory: a streamed piece keeps a thread of the audio library waking every
+// 10 ms for as long as it plays. The buffer is declared before the player,
+// so the player is destroyed first and never outlives the samples it plays.
 struct Music::Impl {
-    std::unique_ptr<sf::Music> player;
+    std::unique_ptr<sf::SoundBuffer> samples;
+    std::unique_ptr<sf::Sound> player;
+    // Held by the mute, not by the game: unmuting lets it go on.
+    bool heldForMute = false;
 
-    // Opens the file in a new player, keeping the old one when it cannot.
-    // Without a device only the file's header is read.
-    bool open(const std::string& fileName) {
+    // Reads the file into a new buffer and player, keeping the old ones when
+    // it cannot. Without a device only the file's header is read.
+    bool load(const std::string& fileName) {
         if (!detail::audioOutputAvailable()) {
             sf::InputSoundFile file;
             return file.openFromFile(fileName);
         }
-        auto stream = std::make_unique<sf::Music>();
-        if (!stream->openFromFile(fileName)) {
+        auto read = std::make_unique<sf::SoundBuffer>();
+        if (!read->loadFromFile(fileName)) {
             return false;
         }
-        player = std::move(stream);
+        player.reset();
+        heldForMute = false;
+        samples = std::move(read);
+        player = std::make_unique<sf::Sound>(*samples);
         return true;
     }
+
+    bool playing() const { return player->getStatus() == sf::Sound::Playing; }
 };
 
 namespace {
 
-int heardVolume() { return ResourceManager::getInstance().heardMusicVolume(); }
+const ResourceManager& resources() { return ResourceManager::getInstance(); }
 
 } // namespace
 
@@ -43,7 +55,7 @@ Music::Music() : impl(std::make_unique<Impl>()) {}
 Music::~Music() = default;
 
 int Music::loadMusic(const std::string& fileName) {
-    if (!detail::acceptable(fileName, "Music::loadMusic()") || !impl->open(fileName)) {
+    if (!detail::acceptable(fileName, "Music::loadMusic()") || !impl->load(fileName)) {
         LogManager::getInstance().writeLog(1, "Music::loadMusic(): Error loading music from file %s",
                                            fileName.c_str());
         return -1;
@@ -51,29 +63,68 @@ int Music::loadMusic(const std::string& fileName) {
     return 0;
 }
 
-// Played even at no volume (muted), so that the piece keeps its place and is
-// heard at once when the volume comes back.
 void Music::play(bool loop) {
-    const int volume = heardVolume();
+    const int volume = resources().heardMusicVolume();
     detail::noteAudio(detail::AudioSource::MUSIC, detail::AudioAction::PLAY, label, loop, volume);
     if (!impl->player) {
         return;
     }
-    impl->player->setVolume(static_cast<float>(volume));
-    impl->player->setLoop(loop);
-    impl->player->play();
+    sf::Sound& player = *impl->player;
+    // A paused piece goes on; a playing or stopped one starts again.
+    if (player.getStatus() == sf::Sound::Playing) {
+        player.stop();
+    }
+    player.setVolume(static_cast<float>(volume));
+    player.setLoop(loop);
+    if (resources().isMuted()) {
+        impl->heldForMute = true;
+        return;
+    }
+    detail::holdAudioOutput(false);
+    player.play();
 }
 
-void Music::applyVolume() {
+void Music::pause() {
+    detail::noteAudio(detail::AudioSource::MUSIC, detail::AudioAction::PAUSE, label, false,
+                      resources().heardMusicVolume());
     if (impl->player) {
-        impl->player->setVolume(static_cast<float>(heardVolume()));
+        impl->heldForMute = false;
+        impl->player->pause();
     }
 }
 
 void Music::stop() {
-    detail::noteAudio(detail::AudioSource::MUSIC, detail::AudioAction::STOP, label, false, heardVolume());
+    detail::noteAudio(detail::AudioSource::MUSIC, detail::AudioAction::STOP, label, false,
+                      resources().heardMusicVolume());
     if (impl->player) {
+        impl->heldForMute = false;
         impl->player->stop();
+    }
+}
+
+bool Music::isPlaying() const { return impl->player && impl->playing(); }
+
+long Music::getPositionMs() const {
+    return impl->player ? static_cast<long>(impl->player->getPlayingOffset().asMilliseconds()) : 0;
+}
+
+void Music::applyVolume() {
+    if (impl->player) {
+        impl->player->setVolume(static_cast<float>(resources().heardMusicVolume()));
+    }
+}
+
+void Music::applyMute(bool muted) {
+    if (!impl->player) {
+        return;
+    }
+    if (muted && impl->playing()) {
+        impl->player->pause();
+        impl->heldForMute = true;
+    } else if (!muted && impl->heldForMute) {
+        impl->heldForMute = false;
+        detail::holdAudioOutput(false);
+        impl->player->play();
     }
 }
 

@@ -29,6 +29,9 @@ ResourceManager::ResourceManager() {
         }
         resources.soundCount = 0;
         resources.musicCount = 0;
+        if (resources.muted) {
+            detail::holdAudioOutput(false);
+        }
         resources.muted = false;
         resources.soundVolume = 100;
         resources.musicVolume = 100;
@@ -42,6 +45,8 @@ ResourceManager& ResourceManager::getInstance() {
     static ResourceManager instance;
     return instance;
 }
+
+bool ResourceManager::hasAudioDevice() const { return detail::audioOutputAvailable(); }
 
 int ResourceManager::startUp() {
     const LogManager& log = LogManager::getInstance();

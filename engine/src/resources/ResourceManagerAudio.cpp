@@ -2,6 +2,8 @@
 // order and never emptied; they live until the program exits.
 #include <lumivex/resources/ResourceManager.h>
 
+#include "resources/AudioOutput.h"
+
 #include <lumivex/core/DataPaths.h>
 #include <lumivex/core/LogManager.h>
 
@@ -83,17 +85,42 @@ Music* ResourceManager::getMusic(const std::string& label) {
     return nullptr;
 }
 
+bool ResourceManager::isAnythingPlaying() const {
+    const auto playing = [](const auto& slot) { return slot.isPlaying(); };
+    const auto soundsEnd = sounds.begin() + soundCount;
+    const auto musicEnd = music.begin() + musicCount;
+    return std::any_of(sounds.begin(), soundsEnd, playing) || std::any_of(music.begin(), musicEnd, playing);
+}
+
 namespace {
 
 int clampedPercent(int percent) { return std::clamp(percent, 0, 100); }
 
 } // namespace
 
+// While muted nothing plays and the audio library's output is held, so that
+// a muted game costs no mixing; the music waits where it was.
 void ResourceManager::setMuted(bool mute) {
+    const bool changed = mute != muted;
     muted = mute;
     LogManager::getInstance().writeLog(3, "ResourceManager::setMuted(): Sound and music %s.",
                                        mute ? "off" : "on");
     applyVolumes();
+    if (!changed) {
+        return;
+    }
+    if (!mute) {
+        detail::holdAudioOutput(false);
+    }
+    for (int i = 0; i < soundCount; ++i) {
+        sounds[static_cast<std::size_t>(i)].applyMute(mute);
+    }
+    for (int i = 0; i < musicCount; ++i) {
+        music[static_cast<std::size_t>(i)].applyMute(mute);
+    }
+    if (mute) {
+        detail::holdAudioOutput(true);
+    }
 }
 
 void ResourceManager::setSoundVolume(int percent) {

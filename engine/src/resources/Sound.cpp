@@ -67,12 +67,21 @@ void Sound::play(bool loop) {
     }
     impl->player->setVolume(static_cast<float>(volume));
     impl->player->setLoop(loop);
+    detail::holdAudioOutput(false);
     impl->player->play();
 }
 
 void Sound::applyVolume() {
     if (impl->player) {
         impl->player->setVolume(static_cast<float>(heardVolume()));
+    }
+}
+
+bool Sound::isPlaying() const { return impl->player && impl->player->getStatus() == sf::Sound::Playing; }
+
+void Sound::applyMute(bool muted) {
+    if (muted && impl->player) {
+        impl->player->stop();
     }
 }
 

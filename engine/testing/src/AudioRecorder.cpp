@@ -16,8 +16,9 @@ public:
                int volume) override {
         const AudioCall::Kind kind =
             source == detail::AudioSource::SOUND ? AudioCall::SOUND : AudioCall::MUSIC;
-        const AudioCall::Action what =
-            action == detail::AudioAction::PLAY ? AudioCall::PLAY : AudioCall::STOP;
+        const AudioCall::Action what = action == detail::AudioAction::PLAY    ? AudioCall::PLAY
+                                       : action == detail::AudioAction::PAUSE ? AudioCall::PAUSE
+                                                                              : AudioCall::STOP;
         recorder->record(AudioCall{kind, what, label, loop, volume});
     }
 
@@ -29,7 +30,7 @@ RecorderEar ear;
 } // namespace
 
 std::string AudioCall::describe() const {
-    std::string text = action == PLAY ? "play " : "stop ";
+    std::string text = action == PLAY ? "play " : action == PAUSE ? "pause " : "stop ";
     text += kind == SOUND ? "sound '" : "music '";
     text += label;
     text += '\'';
@@ -67,7 +68,7 @@ std::vector<std::string> AudioRecorder::audibleMusic() const {
             continue;
         }
         const auto found = std::find(playing.begin(), playing.end(), call.label);
-        if (call.action == AudioCall::STOP && found != playing.end()) {
+        if (call.action != AudioCall::PLAY && found != playing.end()) {
             playing.erase(found);
         } else if (call.action == AudioCall::PLAY && found == playing.end()) {
             playing.push_back(call.label);

@@ -58,6 +58,18 @@ public:
     // open window takes it at once).
     void setWindowTitle(const std::string& title);
     const std::string& getWindowTitle() const;
+    // The title and the class (WM_CLASS) by which the desktop knows the
+    // game's window and matches it to its menu entry; best set before
+    // start-up, so that the window opens with them. Unset, the class is the
+    // window library's own.
+    void setWindowName(const std::string& title, const std::string& className);
+    const std::string& getWindowClass() const;
+
+    // False while the window system says nobody can see the window
+    // (minimised, unmapped, on another desktop, wholly covered): then frames
+    // are neither painted nor shown, and the first frame seen again is
+    // painted whole. The game's passes go on as ever.
+    bool isWindowSeen() const;
 
     // Full screen at the desktop's resolution, or back to the window's size
     // before it. Nothing happens without a window.

@@ -48,8 +48,11 @@ public:
 private:
     InputManager();
     void releaseHeldKeys();
+    // True when the window's events are to be read this pass.
+    bool windowDue();
 
     std::array<bool, KEY_COUNT> held{};
+    int passesSinceWindowPolled = 0;
 };
 
 } // namespace lx

@@ -47,10 +47,17 @@ public:
     Music* getMusic(const std::string& label);
     int getMusicCount() const { return musicCount; }
 
-    // Turns all sound and music off, or on again. Music playing while muted
-    // keeps its place in silence, so unmuting is heard at once; a sound
-    // started while muted is not heard at all. Off only for the run: a fresh
-    // engine starts unmuted.
+    // True when the system has a sound device to play to; without one every
+    // sound and piece of music is silent, and says so by nothing else.
+    bool hasAudioDevice() const;
+    // True while a sound or a piece of music is being heard.
+    bool isAnythingPlaying() const;
+
+    // Turns all sound and music off, or on again. Music waits where it was
+    // while muted (music started then waits at its beginning) and goes on
+    // from there when unmuted; a sound playing or started while muted is
+    // not heard at all. Nothing is mixed while muted. Off only for the run: a
+    // fresh engine starts unmuted.
     void setMuted(bool muted);
     bool isMuted() const { return muted; }
 

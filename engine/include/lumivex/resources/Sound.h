@@ -24,12 +24,16 @@ public:
     // Heard at the ResourceManager's sound volume; not at all while muted.
     void play(bool loop = false);
     void stop();
+    // True while it is heard.
+    bool isPlaying() const;
 
 private:
     friend class ResourceManager;
     // Takes the level the player hears now (ResourceManager): a change of
     // volume or of mute reaches what is already playing.
     void applyVolume();
+    // A sound playing when the engine is muted is not heard again.
+    void applyMute(bool muted);
 
     struct Impl;
     std::unique_ptr<Impl> impl;

@@ -8,7 +8,7 @@ namespace lx {
 // One call that reached a sound or a piece of music.
 struct AudioCall {
     enum Kind { SOUND, MUSIC };
-    enum Action { PLAY, STOP };
+    enum Action { PLAY, PAUSE, STOP };
 
     Kind kind = SOUND;
     Action action = PLAY;
@@ -19,7 +19,8 @@ struct AudioCall {
     // in silence).
     int volume = 100;
 
-    // "play music 'tumbra_music_main' looping", "stop sound 'place_1'"; a
+    // "play music 'tumbra_music_main' looping", "pause music 'tumbra_music_main'",
+    // "stop sound 'place_1'"; a
     // play below full volume adds its level: "play sound 'place_1' once at
     // 40%", or "... silent" at 0.
     std::string describe() const;
@@ -42,7 +43,7 @@ public:
     void clear() { calls.clear(); }
 
     // The pieces of music the player hears now: those recorded playing and
-    // not stopped since (a piece played once counts until it is stopped),
+    // not paused or stopped since (a piece played once counts until it is stopped),
     // oldest first, when the engine's music is audible; none while muted or
     // at no music volume.
     std::vector<std::string> audibleMusic() const;
