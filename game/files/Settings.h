@@ -1,14 +1,16 @@
 #pragma once
 
 #include "rules/Bindings.h"
+#include "rules/Palette.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 // What a player may set in "settings.conf": the keys, the auto-shift
-// timings, the volumes, and whether the run starts muted and games start
-// with the ghost shown.
+// timings, the volumes, whether the run starts muted and games start with the
+// ghost shown, whether cleared rows and new levels are shown off, and the
+// pieces' palette.
 struct Settings {
     Bindings bindings;
     int dasMs = 167;
@@ -17,6 +19,8 @@ struct Settings {
     int musicVolume = 100;
     bool muted = false;
     bool ghost = true;
+    bool effects = true;
+    Palette palette = Palette::CLASSIC;
 };
 
 // Settings read from a file, and one message for every line that could not

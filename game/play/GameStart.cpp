@@ -1,6 +1,10 @@
 #include "play/GameStart.h"
 
+#include "files/Settings.h"
+#include "play/ClearBanner.h"
+#include "play/ClearBurst.h"
 #include "play/Grid.h"
+#include "play/LevelBanner.h"
 #include "play/Tetronimo.h"
 #include "rules/GameEvents.h"
 
@@ -34,6 +38,12 @@ void beginGame(int startLevel, std::uint32_t seed, GameKind kind) {
     std::srand(seed);
     auto* piece = new Tetronimo;
     piece->setGrid(new Grid);
+    // Pictures only: a game plays the same with or without them.
+    if (currentSettings().effects) {
+        new ClearBurst;
+        new ClearBanner;
+        new LevelBanner;
+    }
     const EventStart start(startLevel, kind);
     lx::WorldManager::getInstance().sendEvent(&start);
 }

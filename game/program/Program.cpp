@@ -10,6 +10,7 @@
 #include "screens/InfoBox.h"
 #include "screens/KeyHold.h"
 #include "screens/MainMenu.h"
+#include "screens/MutedNote.h"
 #include "screens/Score.h"
 
 #include <lumivex/core/DataPaths.h>
@@ -83,6 +84,7 @@ void applySettingsFile() {
     resources.setSoundVolume(reading.settings.soundVolume);
     resources.setMusicVolume(reading.settings.musicVolume);
     resources.setMuted(reading.settings.muted);
+    TileColorManager::getInstance().setPalette(reading.settings.palette);
 }
 
 } // namespace
@@ -110,6 +112,9 @@ bool startTumbra(StartFor purpose) {
     // A check hears nothing and plays with the recorded settings alone.
     if (!checking) {
         applySettingsFile();
+    }
+    if (!checking) {
+        new MutedNote;
     }
     if (purpose != StartFor::PLAYING) {
         // A recorded game enters no scores table.
