@@ -91,6 +91,12 @@ public:
         if (name == "muted") {
             return setSwitch(settings.muted, name, value);
         }
+        if (name == "effects") {
+            return setSwitch(settings.effects, name, value);
+        }
+        if (name == "palette") {
+            return setPalette(value);
+        }
         return joined("unknown name ", quoted(name));
     }
 
@@ -140,6 +146,15 @@ private:
             return joined(name, " must be on or off, not ", quoted(value));
         }
         field = *on;
+        return {};
+    }
+
+    std::string setPalette(std::string_view value) {
+        const std::optional<Palette> palette = paletteNamed(value);
+        if (!palette) {
+            return joined("palette must be classic, bright or shapes, not ", quoted(value));
+        }
+        settings.palette = *palette;
         return {};
     }
 

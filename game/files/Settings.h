@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/Bindings.h"
+#include "rules/Palette.h"
 
 #include <cstddef>
 #include <string>
@@ -11,8 +12,9 @@
 inline constexpr std::size_t SETTINGS_MAX_BYTES = 64 * 1024;
 
 // What a player may set in "settings.conf": the keys, the auto-shift
-// timings, the volumes, and whether the run starts muted and games start
-// with the ghost shown.
+// timings, the volumes, whether the run starts muted and games start with the
+// ghost shown, whether cleared rows and new levels are shown off, and the
+// pieces' palette.
 struct Settings {
     Bindings bindings;
     int dasMs = 167;
@@ -21,6 +23,8 @@ struct Settings {
     int musicVolume = 100;
     bool muted = false;
     bool ghost = true;
+    bool effects = true;
+    Palette palette = Palette::CLASSIC;
 };
 
 // One `name = value` line of a settings file, as the reader split it.

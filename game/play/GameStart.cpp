@@ -1,6 +1,10 @@
 #include "play/GameStart.h"
 
+#include "files/Settings.h"
+#include "play/ClearBanner.h"
+#include "play/ClearBurst.h"
 #include "play/Grid.h"
+#include "play/LevelBanner.h"
 #include "play/Tetronimo.h"
 #include "rules/GameEvents.h"
 
@@ -31,6 +35,12 @@ std::uint32_t takeGameSeed() {
 void beginGame(int startLevel, std::uint32_t seed, GameKind kind) {
     auto* piece = new Tetronimo(seed);
     piece->setGrid(new Grid);
+    // Pictures only: a game plays the same with or without them.
+    if (currentSettings().effects) {
+        new ClearBurst;
+        new ClearBanner;
+        new LevelBanner;
+    }
     const EventStart start(startLevel, kind);
     lx::WorldManager::getInstance().sendEvent(&start);
 }

@@ -76,7 +76,7 @@ Tetronimo::Tetronimo(std::uint32_t seed) : random(seed), controls(controlsInForc
     for (int k = 0; k < QUEUE_LENGTH; ++k) {
         queue->push(sequence.at(k));
     }
-    // The ghost waits for the first move: the grid does not exist yet.
+    // The ghost waits for the start: the grid does not exist yet.
     ghostTiles.fill(nullptr);
     ghostOn = currentSettings().ghost;
 }
@@ -112,6 +112,8 @@ int Tetronimo::eventHandler(const lx::Event* event) {
     }
     if (const auto* start = event->as<EventStart>()) {
         heard = !start->isDemo();
+        // The well stands now: the first piece shows where it would land.
+        refreshGhost();
         return 0;
     }
     if (const auto* levelEvent = event->as<EventLevel>()) {

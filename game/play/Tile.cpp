@@ -1,5 +1,6 @@
 #include "play/Tile.h"
 
+#include "play/PieceLook.h"
 #include "play/TileColorManager.h"
 #include "rules/GameEvents.h"
 
@@ -16,25 +17,11 @@ constexpr double CLEAR_WINDOW = 0.1;
 } // namespace
 
 lx::Color tileColor(int tileType) {
-    switch (tileType) {
-        case I_PIECE: return lx::CYAN;
-        case O_PIECE: return lx::YELLOW;
-        case J_PIECE: return lx::BLUE;
-        case L_PIECE: return lx::ORANGE;
-        case T_PIECE: return lx::PURPLE;
-        case S_PIECE: return lx::GREEN;
-        case Z_PIECE: return lx::RED;
-        case I_PIECE + GHOST_OFFSET: return lx::FADED_CYAN;
-        case O_PIECE + GHOST_OFFSET: return lx::FADED_YELLOW;
-        case J_PIECE + GHOST_OFFSET: return lx::FADED_BLUE;
-        case L_PIECE + GHOST_OFFSET: return lx::FADED_ORANGE;
-        case T_PIECE + GHOST_OFFSET: return lx::FADED_PURPLE;
-        case S_PIECE + GHOST_OFFSET: return lx::FADED_GREEN;
-        case Z_PIECE + GHOST_OFFSET: return lx::FADED_RED;
-        case UPPER_WALL_TILE: return lx::BLACK;
-        case WALL_TILE: return lx::WHITE;
-        default: return lx::COLOR_NONE;
-    }
+    return paletteColor(TileColorManager::getInstance().getPalette(), tileType);
+}
+
+std::string_view tileGlyphs(int tileType) {
+    return paletteGlyphs(TileColorManager::getInstance().getPalette(), tileType);
 }
 
 Tile::Tile(lx::Vector where, int typeOfTile) : tileType(typeOfTile) {
@@ -66,7 +53,17 @@ bool Tile::takesRowEvents() const {
            !isGhostType(tileType);
 }
 
+int Tile::draw() {
+    // A palette chosen since this tile last looked itself up.
+    const int paletteChanges = TileColorManager::getInstance().getPaletteChanges();
+    if (paletteChanges != paletteSeen) {
+        useColor(gameOverShown ? lx::MAGENTA : tileColor(tileType));
+    }
+    return Object::draw();
+}
+
 void Tile::useColor(lx::Color color) {
+    paletteSeen = TileColorManager::getInstance().getPaletteChanges();
     const lx::Animation* shared = TileColorManager::getInstance().getTileAnimation(color, getAnimation());
     if (shared != nullptr) {
         setAnimation(*shared);
@@ -129,5 +126,6 @@ void Tile::showGameOver() {
     lx::LogManager::getInstance().writeLog(
         1, "Tile::eventHandler(): Tile at (%f, %f) detected game over, marking for deletion.",
         static_cast<double>(where.x), static_cast<double>(where.y));
+    gameOverShown = true;
     useColor(lx::MAGENTA);
 }

@@ -3,6 +3,8 @@
 #include <lumivex/display/Color.h>
 #include <lumivex/world/Object.h>
 
+#include <string_view>
+
 // Tile types. 1 to 7 are the pieces, each piece's ghost is its type plus
 // GHOST_OFFSET, and the grid's border has two types of its own.
 inline constexpr int EMPTY_TILE = 0;
@@ -20,8 +22,12 @@ inline constexpr int WALL_TILE = -2;       // the walls and the floor
 
 constexpr bool isGhostType(int tileType) { return tileType > PIECE_TYPES && tileType <= 2 * PIECE_TYPES; }
 
-// The colour every tile of a type is drawn in (also the preview panels').
+// The colour every tile of a type is drawn in (also the preview panels'),
+// in the palette in force.
 lx::Color tileColor(int tileType);
+// The two characters a tile of the type shows in the palette in force, or ""
+// for the tile sprite's own.
+std::string_view tileGlyphs(int tileType);
 
 // One playfield cell made visible: two characters wide, one row tall, its
 // position the centre of the cell. Pieces, placed tiles, the ghost and the
@@ -32,6 +38,8 @@ public:
     Tile(lx::Vector where, int typeOfTile);
 
     int eventHandler(const lx::Event* event) override;
+    // Follows a change of palette before drawing.
+    int draw() override;
 
     int getTileType() const { return tileType; }
     // Recolours a ghost for another piece; ghosts stay ghosts.
@@ -50,4 +58,7 @@ private:
     void useColor(lx::Color color);
 
     int tileType;
+    bool gameOverShown = false;
+    // The palette changes counted when the tile last chose its look.
+    int paletteSeen = 0;
 };

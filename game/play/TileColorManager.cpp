@@ -1,6 +1,9 @@
 #include "play/TileColorManager.h"
 
+#include "play/PieceLook.h"
+
 #include <lumivex/core/LogManager.h>
+#include <lumivex/resources/Frame.h>
 #include <lumivex/resources/Sprite.h>
 
 TileColorManager::TileColorManager() { setType("TileColor"); }
@@ -14,7 +17,7 @@ TileColorManager& TileColorManager::getInstance() {
 
 int TileColorManager::startUp() {
     lx::LogManager::getInstance().writeLog("TileColor::startUp()");
-    count = 0;
+    releaseEntries();
     setStarted(true);
     return 0;
 }
@@ -27,25 +30,56 @@ void TileColorManager::shutDown() {
 
 void TileColorManager::reset() {
     releaseEntries();
+    palette = Palette::CLASSIC;
+    paletteChanges = 0;
     setStarted(false);
 }
 
 void TileColorManager::releaseEntries() {
-    for (Entry& entry : entries) {
-        entry.animation = lx::Animation();
-        entry.sprite.reset();
+    for (Table& table : tables) {
+        for (Entry& entry : table.entries) {
+            entry.animation = lx::Animation();
+            entry.sprite.reset();
+        }
+        table.count = 0;
     }
-    count = 0;
+}
+
+void TileColorManager::setPalette(Palette newPalette) {
+    palette = newPalette;
+    ++paletteChanges;
+}
+
+std::unique_ptr<lx::Sprite> TileColorManager::copyFor(lx::Color color, const lx::Sprite& source) const {
+    const std::string_view glyphs = glyphsOfColor(palette, color);
+    const bool ownFrame =
+        !glyphs.empty() && static_cast<std::size_t>(source.getWidth() * source.getHeight()) == glyphs.size();
+    if (!ownFrame) {
+        // The copy constructor shares the source's frames without owning them.
+        auto copy = std::make_unique<lx::Sprite>(source);
+        copy->setColor(color);
+        return copy;
+    }
+    auto drawn = std::make_unique<lx::Sprite>(1);
+    drawn->setWidth(source.getWidth());
+    drawn->setHeight(source.getHeight());
+    drawn->setSlowdown(source.getSlowdown());
+    drawn->setLabel(source.getLabel());
+    drawn->setTransparency(source.getTransparency());
+    drawn->setColor(color);
+    drawn->pushFrame(lx::Frame(source.getWidth(), source.getHeight(), std::string(glyphs)));
+    return drawn;
 }
 
 const lx::Animation* TileColorManager::getTileAnimation(lx::Color color, const lx::Animation& current) {
-    for (int i = 0; i < count; ++i) {
-        const Entry& entry = entries[static_cast<std::size_t>(i)];
+    Table& table = tableInUse();
+    for (int i = 0; i < table.count; ++i) {
+        const Entry& entry = table.entries[static_cast<std::size_t>(i)];
         if (entry.sprite->getColor() == color) {
             return &entry.animation;
         }
     }
-    if (count >= MAX_TILE_COLORS) {
+    if (table.count >= MAX_TILE_COLORS) {
         lx::LogManager::getInstance().writeLog(
             "TileColor::getTileAnimation(): Cannot load more tile colors.");
         return nullptr;
@@ -54,14 +88,12 @@ const lx::Animation* TileColorManager::getTileAnimation(lx::Color color, const l
     if (source == nullptr) {
         return nullptr;
     }
-    Entry& entry = entries[static_cast<std::size_t>(count)];
-    // The copy constructor shares the source's frames without owning them.
-    entry.sprite = std::make_unique<lx::Sprite>(*source);
-    entry.sprite->setColor(color);
+    Entry& entry = table.entries[static_cast<std::size_t>(table.count)];
+    entry.sprite = copyFor(color, *source);
     entry.animation = lx::Animation();
     entry.animation.setSprite(entry.sprite.get());
     entry.animation.setIndex(current.getIndex());
     entry.animation.setSlowdownCount(current.getSlowdownCount());
-    ++count;
+    ++table.count;
     return &entry.animation;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/Palette.h"
+
 #include <lumivex/core/Manager.h>
 #include <lumivex/display/Color.h>
 #include <lumivex/resources/Animation.h>
@@ -17,7 +19,9 @@ inline constexpr int MAX_TILE_COLORS = 20;
 // carries its own colour. This manager keeps one recoloured copy of the
 // sprite per colour, wrapped in an animation that every tile of that colour
 // shares. The copies share the loaded sprite's frames and never free them;
-// the loaded sprite itself is never changed.
+// the loaded sprite itself is never changed. Each palette has a table of its
+// own; a palette that gives a piece its own characters makes its copies with
+// a frame of those characters.
 class TileColorManager : public lx::Manager {
 public:
     static TileColorManager& getInstance();
@@ -34,7 +38,17 @@ public:
     // and `current` shows no sprite.
     const lx::Animation* getTileAnimation(lx::Color color, const lx::Animation& current);
 
-    int getCount() const { return count; }
+    // Entries made in the current palette's table.
+    int getCount() const { return tableInUse().count; }
+
+    // The palette tiles and previews follow from now on; tiles already in
+    // the world take it before they are next drawn. Entries of the palette
+    // left stay, since tiles may still show them.
+    void setPalette(Palette palette);
+    Palette getPalette() const { return palette; }
+    // Changes with every setPalette: a tile that saw another number looks
+    // itself up again.
+    int getPaletteChanges() const { return paletteChanges; }
 
     // Back to a fresh, unstarted manager without a log line, for a fresh
     // engine in tests.
@@ -48,6 +62,15 @@ private:
         std::unique_ptr<lx::Sprite> sprite;
         lx::Animation animation;
     };
-    std::array<Entry, MAX_TILE_COLORS> entries;
-    int count = 0;
+    struct Table {
+        std::array<Entry, MAX_TILE_COLORS> entries;
+        int count = 0;
+    };
+    Table& tableInUse() { return tables[static_cast<std::size_t>(palette)]; }
+    const Table& tableInUse() const { return tables[static_cast<std::size_t>(palette)]; }
+    std::unique_ptr<lx::Sprite> copyFor(lx::Color color, const lx::Sprite& source) const;
+
+    std::array<Table, 3> tables;
+    Palette palette = Palette::CLASSIC;
+    int paletteChanges = 0;
 };

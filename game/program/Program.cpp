@@ -10,6 +10,7 @@
 #include "screens/InfoBox.h"
 #include "screens/KeyHold.h"
 #include "screens/MainMenu.h"
+#include "screens/MutedNote.h"
 #include "screens/Score.h"
 
 #include <lumivex/core/DataPaths.h>
@@ -83,6 +84,7 @@ void applySettingsFile() {
     resources.setSoundVolume(reading.settings.soundVolume);
     resources.setMusicVolume(reading.settings.musicVolume);
     resources.setMuted(reading.settings.muted);
+    TileColorManager::getInstance().setPalette(reading.settings.palette);
 }
 
 // Said once, so that a player without sound knows it is not the game's fault.
@@ -123,6 +125,9 @@ bool startTumbra(StartFor purpose) {
     if (!checking) {
         applySettingsFile();
         sayWhenSilent();
+    }
+    if (!checking) {
+        new MutedNote;
     }
     if (purpose != StartFor::PLAYING) {
         // A recorded game enters no scores table.

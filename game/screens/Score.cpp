@@ -4,6 +4,7 @@
 #include "files/ScoreStore.h"
 #include "files/Settings.h"
 #include "play/PanelDrawing.h"
+#include "rules/ClassicScoring.h"
 #include "rules/GameEvents.h"
 #include "screens/KeyHold.h"
 #include "screens/MainMenu.h"
@@ -124,11 +125,9 @@ int Score::eventHandler(const lx::Event* event) {
 }
 
 void Score::addPlacement(const EventScore& placement) {
-    // Single precision on purpose: it gives the whole numbers of the point table.
-    const float factor = static_cast<float>(level - 1) * 0.1f + 1.0f;
-    const float amount = factor * static_cast<float>(placement.getPoints());
-    if (amount > 0.0f) {
-        score += static_cast<int>(amount);
+    const int amount = classicPoints(placement.getPoints(), level);
+    if (amount > 0) {
+        score += amount;
         if (score > highScore && !demo) {
             highScore = score;
         }

@@ -84,14 +84,19 @@ TEST_F(DisplayManagerTest, ColourTableGivesEveryValueItsRgba) {
         {FADED_ORANGE, {255, 165, 0, 128}},
         {FADED_PURPLE, {128, 0, 128, 128}},
         {19, {255, 255, 255, 255}},
+        {SKY_BLUE, {90, 160, 255, 255}},
+        {VIOLET, {210, 110, 255, 255}},
+        {FADED_SKY_BLUE, {150, 200, 255, 128}},
+        {FADED_VIOLET, {230, 170, 255, 128}},
+        {FADED_ROSE, {255, 170, 170, 128}},
     };
-    ASSERT_EQ(table.size(), 21u);
+    ASSERT_EQ(table.size(), 26u);
     for (const Row& row : table) {
         SCOPED_TRACE("colour " + std::to_string(row.value));
         EXPECT_TRUE(isDrawableColor(row.value));
         EXPECT_EQ(colorToRgba(row.value), row.rgba);
     }
-    for (const int outside : {-2, 20, 25, -100}) {
+    for (const int outside : {-2, 25, 30, -100}) {
         EXPECT_FALSE(isDrawableColor(outside)) << outside;
     }
 }
@@ -102,7 +107,7 @@ TEST_F(DisplayManagerTest, ColourOutsideTheTableKeepsThePreviousCharactersColour
     display().drawCh({2, 0}, 'c', static_cast<Color>(-2));
     display().swapBuffers();
     // It carries over into the next frame too.
-    display().drawCh({3, 0}, 'd', static_cast<Color>(20));
+    display().drawCh({3, 0}, 'd', static_cast<Color>(LAST_COLOR_VALUE + 1));
     display().drawCh({4, 0}, 'e', static_cast<Color>(19));
     display().drawCh({5, 0}, 'f', static_cast<Color>(100));
 

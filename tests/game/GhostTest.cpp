@@ -1,5 +1,7 @@
 #include "game/PlayTest.h"
 
+#include <algorithm>
+
 namespace lx::test {
 namespace {
 
@@ -12,14 +14,20 @@ protected:
     }
 };
 
-TEST_F(GhostTest, FirstPieceHasNoGhostUntilItMoves) {
+TEST_F(GhostTest, FirstPieceShowsItsGhostOnTheFloorAsItEnters) {
     startGame();
-    passes(3);
-    EXPECT_EQ(ghostTilesInWorld(), 0);
-    tap(LEFT_ARROW);
     EXPECT_EQ(linesWith("These ghost tiles are at altitude 1!"), 4);
     passes(1);
     EXPECT_EQ(ghostTilesInWorld(), 4);
+    // The ghost stands on the floor, in the piece's columns.
+    const std::string floorRows = tilesIn(23, 24);
+    EXPECT_EQ(std::count(floorRows.begin(), floorRows.end(), '+'), 4) << floorRows;
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        const Tile* ghost = piece().getGhostTiles()[slot];
+        EXPECT_EQ(ghost->getPosition().x, piece().getTiles()[slot]->getPosition().x);
+        const GridCell cell = grid().cellOf(ghost->getPosition());
+        EXPECT_EQ(drawnColorOf(cell.column, cell.row), tileColor(ghost->getTileType()));
+    }
 }
 
 TEST_F(GhostTest, GhostStandsOnTheStackUnderThePieceDrawnFaded) {

@@ -1,5 +1,6 @@
 #include "files/Settings.h"
 #include "game/PlayTest.h"
+#include "play/TileColorManager.h"
 
 #include <lumivex/resources/ResourceManager.h>
 
@@ -31,14 +32,32 @@ TEST_F(MuteTest, MSilencesTheTitleMusicAndTheGameAndBringsThemBack) {
     EXPECT_THAT(audio.audibleMusic(), ElementsAre("tumbra_music_main"));
 }
 
+TEST_F(MuteTest, MutedIsShownOnTheMenuAndInAGameWhileMuted) {
+    const auto cornerNote = [this] { return shown(79, 31, 5, 1); };
+    startProgram();
+    passes(1);
+    EXPECT_EQ(cornerNote(), "     \n");
+    tap(M);
+    passes(2);
+    EXPECT_EQ(cornerNote(), "MUTED\n");
+    tap(ENTER);
+    passes(2);
+    EXPECT_EQ(cornerNote(), "MUTED\n");
+    tap(M);
+    passes(2);
+    EXPECT_EQ(cornerNote(), "     \n");
+}
+
 class SettingsAtStartTest : public PlayTest {
 protected:
     void writeSettings(const std::string& text) const { writeFile("config/tumbra/settings.conf", text); }
 };
 
 TEST_F(SettingsAtStartTest, FileRebindsTurnsSetsTimingsAndVolumesAndReportsBadLines) {
-    writeSettings("# mine\nrotate_cw = x\nspeed = 3\narr_ms = 0\nmusic_volume = 40\nghost = off\n");
+    writeSettings(
+        "# mine\nrotate_cw = x\nspeed = 3\narr_ms = 0\nmusic_volume = 40\nghost = off\npalette = bright\n");
     startGame();
+    EXPECT_EQ(TileColorManager::getInstance().getPalette(), Palette::BRIGHT);
     EXPECT_EQ(currentSettings().bindings.keyOf(Action::ROTATE_CW), X);
     EXPECT_EQ(ResourceManager::getInstance().getMusicVolume(), 40);
     EXPECT_FALSE(piece().isGhostOn());

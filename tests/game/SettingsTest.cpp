@@ -110,7 +110,7 @@ TEST(SettingsTest, NoDefaultKeyIsTheMenusOrTheWindows) {
 TEST(SettingsTest, TimingsVolumesAndSwitches) {
     const SettingsReading reading = readSettings(
         "das_ms = 100\narr_ms = 0\nsound_volume = 40\n"
-        "music_volume=0\nmuted = on\nghost = off\n");
+        "music_volume=0\nmuted = on\nghost = off\neffects = off\npalette = shapes\n");
     EXPECT_THAT(reading.messages, IsEmpty());
     EXPECT_EQ(reading.settings.dasMs, 100);
     EXPECT_EQ(reading.settings.arrMs, 0);
@@ -118,13 +118,16 @@ TEST(SettingsTest, TimingsVolumesAndSwitches) {
     EXPECT_EQ(reading.settings.musicVolume, 0);
     EXPECT_TRUE(reading.settings.muted);
     EXPECT_FALSE(reading.settings.ghost);
+    EXPECT_FALSE(reading.settings.effects);
+    EXPECT_EQ(reading.settings.palette, Palette::SHAPES);
     EXPECT_EQ(reading.settings.bindings.keyOf(Action::GHOST), G);
+    EXPECT_EQ(readSettings("palette = bright\n").settings.palette, Palette::BRIGHT);
 }
 
 TEST(SettingsTest, BadValuesAreReportedAndTheDefaultsStay) {
     const SettingsReading reading = readSettings(
         "das_ms = 1001\narr_ms = -1\nsound_volume = 101\nmusic_volume = 5x\n"
-        "muted = yes\nghost = maybe\ndas_ms =\narr_ms = 99999999999999\n");
+        "muted = yes\nghost = maybe\ndas_ms =\narr_ms = 99999999999999\neffects = 1\npalette = Bright\n");
     EXPECT_THAT(reading.messages,
                 ElementsAre(line(1, "das_ms must be a whole number from 0 to 1000, not '1001'"),
                             line(2, "arr_ms must be a whole number from 0 to 1000, not '-1'"),
@@ -133,13 +136,17 @@ TEST(SettingsTest, BadValuesAreReportedAndTheDefaultsStay) {
                             line(5, "muted must be on or off, not 'yes'"),
                             line(6, "'maybe' is not a key name (ghost)"),
                             line(7, "das_ms must be a whole number from 0 to 1000, not ''"),
-                            line(8, "arr_ms must be a whole number from 0 to 1000, not '99999999999999'")));
+                            line(8, "arr_ms must be a whole number from 0 to 1000, not '99999999999999'"),
+                            line(9, "effects must be on or off, not '1'"),
+                            line(10, "palette must be classic, bright or shapes, not 'Bright'")));
     const Settings defaults;
     EXPECT_EQ(reading.settings.dasMs, defaults.dasMs);
     EXPECT_EQ(reading.settings.arrMs, defaults.arrMs);
     EXPECT_EQ(reading.settings.soundVolume, 100);
     EXPECT_FALSE(reading.settings.muted);
     EXPECT_TRUE(reading.settings.ghost);
+    EXPECT_TRUE(reading.settings.effects);
+    EXPECT_EQ(reading.settings.palette, Palette::CLASSIC);
 }
 
 TEST(SettingsTest, FilePathFollowsTheBaseDirectoryRules) {

@@ -101,9 +101,9 @@ TEST_F(TileColorManagerTest, OneRecolouredCopyPerColourSharingTheSourcesFrames) 
 
 TEST_F(TileColorManagerTest, TwentyColoursFillTheTable) {
     const auto source = tileSprite(1);
-    // Twenty of the twenty-one colour values, from COLOR_NONE up.
+    // The first twenty colour values, from COLOR_NONE up.
     std::vector<const Animation*> made;
-    for (int value = COLOR_NONE; value < LAST_COLOR_VALUE; ++value) {
+    for (int value = COLOR_NONE; value < COLOR_NONE + MAX_TILE_COLORS; ++value) {
         made.push_back(colours().getTileAnimation(static_cast<Color>(value), showing(source.get())));
         ASSERT_NE(made.back(), nullptr) << "colour " << value;
     }
@@ -111,7 +111,7 @@ TEST_F(TileColorManagerTest, TwentyColoursFillTheTable) {
     const std::string full = "TileColor::getTileAnimation(): Cannot load more tile colors.";
     EXPECT_TRUE(logLinesWith(full).empty());
 
-    const auto last = static_cast<Color>(LAST_COLOR_VALUE);
+    const auto last = static_cast<Color>(COLOR_NONE + MAX_TILE_COLORS);
     EXPECT_EQ(colours().getTileAnimation(last, showing(source.get())), nullptr);
     EXPECT_EQ(colours().getTileAnimation(last, showing(source.get())), nullptr);
     EXPECT_EQ(logLinesWith(full).size(), 2u);
