@@ -113,13 +113,13 @@ bool startTumbra(StartFor purpose) {
     if (!checking) {
         applySettingsFile();
     }
-    if (!checking) {
-        new MutedNote;
-    }
     if (purpose != StartFor::PLAYING) {
         // A recorded game enters no scores table.
         new Score(nullptr);
         new InfoBox;
+        if (!checking) {
+            new MutedNote;
+        }
         return true;
     }
     // The pieces come from rand(), reseeded for each game; the first seed is
@@ -135,6 +135,7 @@ bool startTumbra(StartFor purpose) {
     new MainMenu(scoreStore->best(), scoreStore.get());
     new Score(scoreStore.get());
     new InfoBox;
+    new MutedNote;
     return true;
 }
 
