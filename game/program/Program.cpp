@@ -126,13 +126,13 @@ bool startTumbra(StartFor purpose) {
         applySettingsFile();
         sayWhenSilent();
     }
-    if (!checking) {
-        new MutedNote;
-    }
     if (purpose != StartFor::PLAYING) {
         // A recorded game enters no scores table.
         new Score(nullptr);
         new InfoBox;
+        if (!checking) {
+            new MutedNote;
+        }
         return true;
     }
     // Each game's generator takes the next seed; the first seed is the start
@@ -148,6 +148,7 @@ bool startTumbra(StartFor purpose) {
     new MainMenu(scoreStore->best(), scoreStore.get());
     new Score(scoreStore.get());
     new InfoBox;
+    new MutedNote;
     return true;
 }
 

@@ -37,10 +37,11 @@ struct Changed {
 
 class ClearEffectsTest : public PlayTest {
 protected:
-    // The frames of the passes after a lock that clears the bottom `rows`
-    // rows (Z tiles, the last column an I piece's), from a game begun with
-    // the effects on or off. Every run begins the same game afresh.
-    std::vector<std::vector<DrawnCell>> framesAfterClear(int rows, bool effects) {
+    // The frames of the pass before and of the passes after a lock that
+    // clears the bottom `rows` rows (Z tiles, the last column an I piece's),
+    // from a game begun with the effects on or off. Every run begins the same
+    // game afresh.
+    std::vector<std::vector<DrawnCell>> framesAroundClear(int rows, bool effects) {
         if (countOfType("Score") == 0) {
             // The program, with the menu put away by a first game.
             startGame();
@@ -56,8 +57,8 @@ protected:
         placeTiles(grid(), GRID_ROWS - rows,
                    std::vector<std::string>(static_cast<std::size_t>(rows), "ZZZZZZZZZ."));
         passes(1);
+        std::vector<std::vector<DrawnCell>> frames{recorder.lastFrame()};
         lockPiece(grid(), I_PIECE, {{9, 21}, {9, 22}, {9, 23}, {9, 24}});
-        std::vector<std::vector<DrawnCell>> frames;
         for (int pass = 0; pass < PASSES_WATCHED; ++pass) {
             passes(1);
             frames.push_back(recorder.lastFrame());
@@ -103,15 +104,17 @@ TEST_F(ClearEffectsTest, BurstFliesOutBesideTheWellForNineFramesAndGrowsWithTheR
     int lastHeight = 0;
     for (int rows = 1; rows <= 4; ++rows) {
         SCOPED_TRACE(std::to_string(rows) + " rows");
-        const auto without = framesAfterClear(rows, false);
-        const auto with = framesAfterClear(rows, true);
+        const auto without = framesAroundClear(rows, false);
+        const auto with = framesAroundClear(rows, true);
+        // Until a clear, the effects draw nothing.
+        EXPECT_TRUE(changes(with.front(), without.front()).empty());
         int cells = 0;
         std::set<int> burstRows;
         for (int pass = 0; pass < PASSES_WATCHED; ++pass) {
             SCOPED_TRACE("pass " + std::to_string(pass));
             int burstCells = 0;
-            for (const Changed& change :
-                 changes(with[static_cast<std::size_t>(pass)], without[static_cast<std::size_t>(pass)])) {
+            const auto after = static_cast<std::size_t>(pass + 1);
+            for (const Changed& change : changes(with[after], without[after])) {
                 ASSERT_FALSE(inWell(change.x, change.y)) << change.x << "," << change.y;
                 if (inBurstMargin(change.x)) {
                     ++burstCells;

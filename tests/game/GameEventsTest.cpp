@@ -72,7 +72,8 @@ TEST_F(GameEventsDeliveryTest, PayloadsReachTheirReceivers) {
     send(EventLineDown(23.5f));
     send(EventLineDown(-1.0f));
     passes(1);
-    EXPECT_EQ(countOfType("Tile"), 1 + PIECE_SLOTS) << "the tile in the row was cleared";
+    // The piece's four tiles and its ghost's stay.
+    EXPECT_EQ(countOfType("Tile"), 1 + 2 * PIECE_SLOTS) << "the tile in the row was cleared";
     EXPECT_EQ(above->getPosition().y, 21.5f);
 }
 

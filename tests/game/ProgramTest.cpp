@@ -65,8 +65,8 @@ TEST_F(ProgramTest, StartLogsInOrderAndMakesTheMenuThenTheScoreThenTheInfoBox) {
     EXPECT_EQ(log[log.size() - 2], "Score::Score(): Creating score at (5.000000, 2.000000)");
     EXPECT_EQ(log.back(), "InfoBox::InfoBox(): Creating info box at (15.000000, 17.000000)");
 
-    EXPECT_EQ(typesInTheWorld(),
-              (std::vector<std::string>{"MainMenu", "TitleTumbra", "TitleLX", "Score", "InfoBox"}));
+    EXPECT_EQ(typesInTheWorld(), (std::vector<std::string>{"MainMenu", "TitleTumbra", "TitleLX", "Score",
+                                                           "InfoBox", "MutedNote"}));
     EXPECT_EQ(audioHeard(), std::vector<std::string>{"play music 'tumbra_music_title' looping"});
     passes(1);
     EXPECT_EQ(shown(36, 29, 13, 1), "High Score: 0\n");
@@ -80,7 +80,7 @@ TEST_F(ProgramTest, StopDeletesTheTilesBeforeTheTileColoursAndThenStopsTheEngine
     stopTumbra();
     EXPECT_EQ(firstMissingInOrder({
                   "InfoBox::InfoBox(): Creating info box at (15.000000, 17.000000)",
-                  "WorldManager::shutDown(): Need to clear 5 items.",
+                  "WorldManager::shutDown(): Need to clear 6 items.",
                   "TileColor::shutDown()",
                   "GameManager::shutDown()",
                   "ResourceManager::shutDown()",

@@ -140,5 +140,32 @@ TEST_F(TileColorManagerTest, CallerWithoutASpriteGetsNothingAndMakesNoEntry) {
     EXPECT_EQ(colours().getTileAnimation(CYAN, Animation()), cyan);
 }
 
+// Tiles still show the entries of a palette left behind until they are next
+// drawn: those entries stay, and coming back finds them again.
+TEST_F(TileColorManagerTest, EachPaletteKeepsItsOwnEntriesAndShapesDrawTheirOwnCharacters) {
+    const auto source = tileSprite(1);
+    const Animation* classicRed = colours().getTileAnimation(RED, showing(source.get()));
+    ASSERT_NE(classicRed, nullptr);
+
+    colours().setPalette(Palette::SHAPES);
+    EXPECT_EQ(colours().getCount(), 0);
+    const Animation* shapesRed = colours().getTileAnimation(RED, showing(source.get()));
+    ASSERT_NE(shapesRed, nullptr);
+    EXPECT_NE(shapesRed, classicRed);
+    // The Z piece's own characters, in a frame of the copy's own.
+    ASSERT_NE(shapesRed->getSprite()->getFrame(0), nullptr);
+    EXPECT_EQ(shapesRed->getSprite()->getFrame(0)->getString(), "\\\\");
+    EXPECT_EQ(shapesRed->getSprite()->getColor(), RED);
+    EXPECT_EQ(classicRed->getSprite()->getFrame(0)->getString(), "[]");
+    // Colours of no piece keep the sprite's characters.
+    const Animation* wall = colours().getTileAnimation(WHITE, showing(source.get()));
+    EXPECT_EQ(wall->getSprite()->getFrame(0), source->getFrame(0));
+
+    colours().setPalette(Palette::CLASSIC);
+    EXPECT_EQ(colours().getCount(), 1);
+    EXPECT_EQ(colours().getTileAnimation(RED, showing(source.get())), classicRed);
+    EXPECT_EQ(colours().getPaletteChanges(), 2);
+}
+
 } // namespace
 } // namespace lx::test

@@ -105,7 +105,7 @@ TEST_F(ProgramRunTest, StopSignalsEndTheGameWithTheFullShutdownAndStatusZero) {
         const std::vector<std::string> expected = {
             "GameManager::run(): Signal " + std::to_string(signalNumber) + " received, ending the game loop.",
             "WorldManager::shutDown(): World manager shutting down",
-            "WorldManager::shutDown(): Need to clear 5 items.",
+            "WorldManager::shutDown(): Need to clear 6 items.",
             "TileColor::shutDown()",
             "GameManager::shutDown()",
             "ResourceManager::shutDown()",
