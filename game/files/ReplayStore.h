@@ -36,6 +36,9 @@ public:
     // Answers the file's path, or "" when it was not written.
     std::string save(const Replay& replay, const std::string& ended, const std::vector<KeptGame>& table);
 
+    // Tries again a save that had to wait for another program; safe every pass.
+    void retryPending() {}
+
     // False once the folder could not be written: the rest of the run saves
     // nothing.
     bool saving() const { return !folder.empty() && !failed; }

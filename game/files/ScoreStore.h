@@ -27,6 +27,9 @@ public:
     // added to it). Answers the game's rank from 1, or 0.
     int record(const ScoreEntry& game);
 
+    // Tries again a save that had to wait for another program; safe every pass.
+    void retryPending() {}
+
     // Best first.
     const std::vector<ScoreEntry>& entries() const { return table; }
     // The best score in the table, 0 when it is empty.

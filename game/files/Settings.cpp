@@ -151,11 +151,6 @@ private:
     std::array<int, ACTION_COUNT> boundOnLine{};
 };
 
-Settings& settingsInForce() {
-    static Settings settings;
-    return settings;
-}
-
 } // namespace
 
 SettingsReading readSettings(std::string_view text) {
@@ -218,6 +213,4 @@ std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
     return {};
 }
 
-const Settings& currentSettings() { return settingsInForce(); }
-
-void useSettings(const Settings& settings) { settingsInForce() = settings; }
+PlaySettings Settings::forPlay() const { return {bindings, dasMs, arrMs, ghost}; }

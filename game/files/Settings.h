@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/Bindings.h"
+#include "rules/PlaySettings.h"
 
 #include <string>
 #include <string_view>
@@ -11,12 +12,15 @@
 // with the ghost shown.
 struct Settings {
     Bindings bindings;
-    int dasMs = 167;
-    int arrMs = 33;
+    int dasMs = PlaySettings{}.dasMs;
+    int arrMs = PlaySettings{}.arrMs;
     int soundVolume = 100;
     int musicVolume = 100;
     bool muted = false;
-    bool ghost = true;
+    bool ghost = PlaySettings{}.ghost;
+
+    // What of these a game is played with.
+    PlaySettings forPlay() const;
 };
 
 // Settings read from a file, and one message for every line that could not
@@ -37,8 +41,3 @@ SettingsReading readSettingsFile(const std::string& path);
 // $XDG_CONFIG_HOME/tumbra/settings.conf, else ~/.config/tumbra/settings.conf;
 // "" when neither variable names an absolute folder.
 std::string settingsFilePath(const char* xdgConfigHome, const char* home);
-
-// The settings in force for this run: the defaults until the program applies
-// the file at start.
-const Settings& currentSettings();
-void useSettings(const Settings& settings);

@@ -8,31 +8,9 @@
 
 #include <cstdlib>
 
-namespace {
-
-std::uint32_t nextSeed = 1;
-
-// A step of a 32-bit mixing sequence: consecutive seeds share no pattern.
-std::uint32_t followingSeed(std::uint32_t seed) {
-    std::uint32_t mixed = seed + 0x9E3779B9u;
-    mixed = (mixed ^ (mixed >> 16)) * 0x85EBCA6Bu;
-    mixed = (mixed ^ (mixed >> 13)) * 0xC2B2AE35u;
-    return mixed ^ (mixed >> 16);
-}
-
-} // namespace
-
-void seedGames(std::uint32_t firstSeed) { nextSeed = firstSeed; }
-
-std::uint32_t takeGameSeed() {
-    const std::uint32_t seed = nextSeed;
-    nextSeed = followingSeed(seed);
-    return seed;
-}
-
-void beginGame(int startLevel, std::uint32_t seed, GameKind kind) {
+void beginGame(int startLevel, std::uint32_t seed, GameKind kind, const PlaySettings& settings) {
     std::srand(seed);
-    auto* piece = new Tetronimo;
+    auto* piece = new Tetronimo(settings);
     piece->setGrid(new Grid);
     const EventStart start(startLevel, kind);
     lx::WorldManager::getInstance().sendEvent(&start);

@@ -2,6 +2,7 @@
 
 #include "rules/Controls.h"
 #include "rules/PieceRules.h"
+#include "rules/PlaySettings.h"
 
 #include <lumivex/world/Object.h>
 #include <lumivex/world/ObjectList.h>
@@ -29,9 +30,8 @@ inline constexpr int SOFT_DROP_SPEED = 10;
 // would land, and the pause that stops the game.
 class Tetronimo : public lx::Object {
 public:
-    // Takes its keys, auto-shift timings and the ghost's first state from
-    // the settings in force.
-    Tetronimo();
+    // Plays with the keys, auto-shift timings and first ghost state given.
+    explicit Tetronimo(const PlaySettings& settings = PlaySettings());
 
     int eventHandler(const lx::Event* event) override;
 

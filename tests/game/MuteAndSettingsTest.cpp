@@ -1,5 +1,7 @@
 #include "files/Settings.h"
 #include "game/PlayTest.h"
+#include "program/Program.h"
+#include "program/ProgramFlow.h"
 
 #include <lumivex/resources/ResourceManager.h>
 
@@ -39,7 +41,7 @@ protected:
 TEST_F(SettingsAtStartTest, FileRebindsTurnsSetsTimingsAndVolumesAndReportsBadLines) {
     writeSettings("# mine\nrotate_cw = x\nspeed = 3\narr_ms = 0\nmusic_volume = 40\nghost = off\n");
     startGame();
-    EXPECT_EQ(currentSettings().bindings.keyOf(Action::ROTATE_CW), X);
+    EXPECT_EQ(programFlow()->settings().bindings.keyOf(Action::ROTATE_CW), X);
     EXPECT_EQ(ResourceManager::getInstance().getMusicVolume(), 40);
     EXPECT_FALSE(piece().isGhostOn());
     EXPECT_EQ(linesWith("tumbra: settings.conf line 3: unknown name 'speed'; line ignored"), 1);
