@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Prints the include circles of game/ and the includes that go against its
 folders' order.
 
@@ -96,7 +96,7 @@ def main():
     print("Folder order: " + " <- ".join(LAYERS))
     print(f"Circles: {len(found)}")
     for component in found:
-        print("  " + " -> ".join(component))
+        print("  {" + ", ".join(component) + "}")
     print(f"Includes against the folder order: {len(wrong)}")
     for unit, target in wrong:
         print(f"  {unit} includes {target}")

@@ -97,7 +97,7 @@ int MainMenu::eventHandler(const lx::Event* event) {
         return 1;
     }
     if (showingScores) {
-        // Escape is the score panel's: it closes the table instead of quitting.
+        // Escape is the score panel's: the flow closes the table instead of quitting.
         if (key->getKey() != lx::ESCAPE) {
             showScores(false);
         }

@@ -11,7 +11,6 @@
 #include <lumivex/input/Key.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/world/EventKeyboard.h>
-#include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
 #include <algorithm>
