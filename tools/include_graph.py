@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Prints the include circles of game/ and the includes that go against its
 folders' order.
 
