@@ -1,10 +1,10 @@
 #pragma once
 
+#include "rules/FinishedGame.h"
+
 #include <lumivex/display/Alignment.h>
 #include <lumivex/display/Color.h>
 #include <lumivex/world/Object.h>
-
-#include "rules/FinishedGame.h"
 
 class EventScore;
 class ScreenFlow;
