@@ -240,10 +240,11 @@ std::string setAside(const std::string& path, std::string& problem) {
     }
 }
 
-std::string utcNow() {
-    const std::time_t now = std::time(nullptr);
+std::string utcNow() { return utcText(std::time(nullptr)); }
+
+std::string utcText(std::time_t time) {
     std::tm parts{};
-    ::gmtime_r(&now, &parts);
+    ::gmtime_r(&time, &parts);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
     return text;

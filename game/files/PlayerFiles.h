@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,8 @@ std::string setAside(const std::string& path, std::string& problem);
 
 // The UTC wall time now, as "2026-12-15T22:19:42Z".
 std::string utcNow();
+// A UTC time as "2026-12-15T22:19:42Z", the fraction of its second dropped.
+std::string utcText(std::time_t time);
 
 // An exclusive lock on a lock file (made when missing), held from
 // construction until destruction. Taking it never waits: when another

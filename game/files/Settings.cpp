@@ -164,11 +164,6 @@ private:
     std::array<int, ACTION_COUNT> boundOnLine{};
 };
 
-Settings& settingsInForce() {
-    static Settings settings;
-    return settings;
-}
-
 } // namespace
 
 SettingsReading readSettings(std::string_view text) {
@@ -230,6 +225,4 @@ std::string settingsFilePath(const char* xdgConfigHome, const char* home) {
 
 std::string_view settingNameOf(Action action) { return nameOf(action); }
 
-const Settings& currentSettings() { return settingsInForce(); }
-
-void useSettings(const Settings& settings) { settingsInForce() = settings; }
+PlaySettings Settings::forPlay() const { return {bindings, dasMs, arrMs, ghost, effects}; }

@@ -2,6 +2,7 @@
 
 #include "rules/Bindings.h"
 #include "rules/Palette.h"
+#include "rules/PlaySettings.h"
 
 #include <cstddef>
 #include <string>
@@ -17,14 +18,17 @@ inline constexpr std::size_t SETTINGS_MAX_BYTES = 64 * 1024;
 // pieces' palette.
 struct Settings {
     Bindings bindings;
-    int dasMs = 167;
-    int arrMs = 33;
+    int dasMs = PlaySettings{}.dasMs;
+    int arrMs = PlaySettings{}.arrMs;
     int soundVolume = 100;
     int musicVolume = 100;
     bool muted = false;
-    bool ghost = true;
-    bool effects = true;
+    bool ghost = PlaySettings{}.ghost;
+    bool effects = PlaySettings{}.effects;
     Palette palette = Palette::CLASSIC;
+
+    // What of these a game is played with.
+    PlaySettings forPlay() const;
 };
 
 // One `name = value` line of a settings file, as the reader split it.
@@ -61,8 +65,3 @@ SettingsReading readSettingsFile(const std::string& path);
 // $XDG_CONFIG_HOME/tumbra/settings.conf, else ~/.config/tumbra/settings.conf;
 // "" when neither variable names an absolute folder.
 std::string settingsFilePath(const char* xdgConfigHome, const char* home);
-
-// The settings in force for this run: the defaults until the program applies
-// the file at start.
-const Settings& currentSettings();
-void useSettings(const Settings& settings);

@@ -1,6 +1,5 @@
 #include "play/Tetronimo.h"
 
-#include "files/Settings.h"
 #include "play/Grid.h"
 #include "play/HeldPiece.h"
 #include "play/PauseCover.h"
@@ -37,8 +36,7 @@ lx::Vector cellOffset(lx::Vector offset) { return {2.0f * offset.x, offset.y}; }
 
 const lx::LogManager& log() { return lx::LogManager::getInstance(); }
 
-Controls controlsInForce() {
-    const Settings& settings = currentSettings();
+Controls controlsOf(const PlaySettings& settings) {
     return {settings.bindings, Controls::passesOf(settings.dasMs), Controls::passesOf(settings.arrMs)};
 }
 
@@ -50,7 +48,8 @@ lx::Vector Tetronimo::spawnPoint() {
     return {static_cast<float>(lx::DisplayManager::getInstance().getHorizontalChars()) * 0.5f + 1.0f, 0.5f};
 }
 
-Tetronimo::Tetronimo(std::uint32_t seed) : random(seed), controls(controlsInForce()) {
+Tetronimo::Tetronimo(std::uint32_t seed, const PlaySettings& settings)
+    : random(seed), controls(controlsOf(settings)) {
     setType("Tetronimo");
     setSolidness(lx::INTANGIBLE);
     setPosition(spawnPoint());
@@ -78,7 +77,7 @@ Tetronimo::Tetronimo(std::uint32_t seed) : random(seed), controls(controlsInForc
     }
     // The ghost waits for the start: the grid does not exist yet.
     ghostTiles.fill(nullptr);
-    ghostOn = currentSettings().ghost;
+    ghostOn = settings.ghost;
 }
 
 Tile* Tetronimo::spawnTile(int slot, int pieceType) const {

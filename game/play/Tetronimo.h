@@ -3,6 +3,7 @@
 #include "rules/AdditiveRandom.h"
 #include "rules/Controls.h"
 #include "rules/PieceRules.h"
+#include "rules/PlaySettings.h"
 
 #include <lumivex/world/Object.h>
 #include <lumivex/world/ObjectList.h>
@@ -31,11 +32,10 @@ inline constexpr int SOFT_DROP_SPEED = 10;
 // would land, and the pause that stops the game.
 class Tetronimo : public lx::Object {
 public:
-    // Takes its keys, auto-shift timings and the ghost's first state from
-    // the settings in force. Everything the game draws at random (the
-    // pieces, the placement sounds) comes from one generator seeded with
-    // `seed`, which the piece owns.
-    explicit Tetronimo(std::uint32_t seed = 1);
+    // Plays with the keys, auto-shift timings and first ghost state given.
+    // Everything the game draws at random (the pieces, the placement sounds)
+    // comes from one generator seeded with `seed`, which the piece owns.
+    explicit Tetronimo(std::uint32_t seed = 1, const PlaySettings& settings = PlaySettings());
 
     int eventHandler(const lx::Event* event) override;
 

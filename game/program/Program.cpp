@@ -1,14 +1,12 @@
 #include "program/Program.h"
 
 #include "files/PlayerFiles.h"
-#include "files/ScoreStore.h"
+#include "files/ReplayStore.h"
 #include "files/Settings.h"
-#include "play/GameStart.h"
 #include "play/TileColorManager.h"
 #include "program/Assets.h"
-#include "replays/Recording.h"
+#include "program/ProgramFlow.h"
 #include "screens/InfoBox.h"
-#include "screens/KeyHold.h"
 #include "screens/MainMenu.h"
 #include "screens/MutedNote.h"
 #include "screens/Score.h"
@@ -29,9 +27,9 @@
 namespace {
 
 bool tileColorsStarted = false;
-// The best-ten table of the run; the menu and the score panel point at it
-// until the world has deleted them.
-std::unique_ptr<ScoreStore> scoreStore;
+// The run's flow; the objects of the world point at it until the world has
+// deleted them.
+std::unique_ptr<ProgramFlow> flow;
 
 // The file whose presence marks a folder as the game's data folder.
 constexpr const char* DATA_MARKER = "sprites/tile-spr.txt";
@@ -72,19 +70,19 @@ std::string noWindow() {
 
 // The player's settings, read once; every line that cannot be used is said
 // on standard error and in the log, and the rest applies.
-void applySettingsFile() {
+Settings applySettingsFile() {
     const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     const SettingsReading reading = readSettingsFile(path);
     for (const std::string& message : reading.messages) {
         std::fprintf(stderr, "%s\n", message.c_str());
         lx::LogManager::getInstance().writeLog("%s", message.c_str());
     }
-    useSettings(reading.settings);
     lx::ResourceManager& resources = lx::ResourceManager::getInstance();
     resources.setSoundVolume(reading.settings.soundVolume);
     resources.setMusicVolume(reading.settings.musicVolume);
     resources.setMuted(reading.settings.muted);
     TileColorManager::getInstance().setPalette(reading.settings.palette);
+    return reading.settings;
 }
 
 // Said once, so that a player without sound knows it is not the game's fault.
@@ -122,35 +120,37 @@ bool startTumbra(StartFor purpose) {
     // Everything the game shows and plays, loaded once.
     loadAssets(checking ? AssetsFor::CHECKING : AssetsFor::PLAYING);
     // A check hears nothing and plays with the recorded settings alone.
+    const Settings settings = checking ? Settings() : applySettingsFile();
     if (!checking) {
-        applySettingsFile();
         sayWhenSilent();
     }
     if (purpose != StartFor::PLAYING) {
         // A recorded game enters no scores table.
-        new Score(nullptr);
-        new InfoBox;
+        flow = std::make_unique<ProgramFlow>(checking ? Screen::CHECKING : Screen::WATCHING, settings);
+        new Score(flow.get());
+        new InfoBox(settings.bindings);
         if (!checking) {
             new MutedNote;
         }
         return true;
     }
+    flow = std::make_unique<ProgramFlow>(Screen::TITLE, settings);
     // Each game's generator takes the next seed; the first seed is the start
     // time.
-    seedGames(static_cast<std::uint32_t>(std::time(nullptr)));
-
-    // The scores of earlier runs, with their problems said once.
-    scoreStore = std::make_unique<ScoreStore>(PlayerFiles::dataFolder());
-    scoreStore->load();
-    startRecordingGames(scoreStore.get());
+    flow->seedGames(static_cast<std::uint32_t>(std::time(nullptr)));
+    // The scores of earlier runs, with their problems said once, and the
+    // replays of the games to come.
+    flow->keepScoresAndReplays(PlayerFiles::dataFolder(), ReplayStore::defaultFolder());
 
     // The objects that live as long as the program; the world owns them.
-    new MainMenu(scoreStore->best(), scoreStore.get());
-    new Score(scoreStore.get());
-    new InfoBox;
+    new MainMenu(flow->scores()->best(), flow.get());
+    new Score(flow.get());
+    new InfoBox(settings.bindings);
     new MutedNote;
     return true;
 }
+
+ProgramFlow* programFlow() { return flow.get(); }
 
 std::string whatTumbraCannotPlayWithout() {
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
@@ -172,6 +172,10 @@ std::string whatTumbraCannotPlayWithout() {
 }
 
 void stopTumbra() {
+    // A game the window's close or a stop signal cut short is kept as if left.
+    if (flow) {
+        flow->loopEnded();
+    }
     // The tiles first: they show the tile colours' sprites, which go next.
     lx::WorldManager::getInstance().shutDown();
     if (tileColorsStarted) {
@@ -179,14 +183,11 @@ void stopTumbra() {
         tileColorsStarted = false;
     }
     lx::GameManager::getInstance().shutDown();
-    stopRecordingGames();
-    scoreStore.reset();
+    flow.reset();
 }
 
 void resetGameManagers() {
     TileColorManager::getInstance().reset();
-    stopRecordingGames();
-    KeyHold::clear();
-    useSettings(Settings{});
+    flow.reset();
     tileColorsStarted = false;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class ProgramFlow;
+
 // Tells the engine the game's name and how to know its data folder, before
 // startTumbra: the working directory when it holds the game's files, else
 // the folder holding the program (a build folder), else the installed copy's.
@@ -20,6 +22,9 @@ enum class StartFor { PLAYING, WATCHING, CHECKING };
 // game was made, and nothing of the engine is left running).
 bool startTumbra(StartFor purpose = StartFor::PLAYING);
 
+// The run's flow, from startTumbra to stopTumbra; null outside them.
+ProgramFlow* programFlow();
+
 // After startTumbra: "" when the game can be played, else one line that
 // says what is missing (a window, the font, the tile or grid sprite) and
 // where the game looked. Missing banners, sounds and music only degrade.
@@ -29,6 +34,7 @@ std::string whatTumbraCannotPlayWithout();
 // (when they were started), whose sprites the tiles showed, and the engine.
 void stopTumbra();
 
-// Brings the game's own managers back to their state in a fresh process; a
-// fresh engine runs it before it releases the sprites they share.
+// Brings the game's own managers back to their state in a fresh process and
+// drops the run's flow (a fresh flow is a fresh program); a fresh engine runs
+// it before it releases the sprites they share.
 void resetGameManagers();

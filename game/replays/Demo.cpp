@@ -35,8 +35,7 @@ std::optional<Replay> readReplayFile(const std::string& path) {
 
 } // namespace
 
-Demo::Demo(Replay replay)
-    : player(std::move(replay), ReplayPlayer::Purpose::DEMO), playersSettings(currentSettings()) {
+Demo::Demo(Replay replay) : player(std::move(replay), ReplayPlayer::Purpose::DEMO) {
     lx::InputManager::getInstance().setInputSource(this);
     log().writeLog("Demo::Demo(): Showing a recorded game of %d passes", player.getReplay().end.passes);
 }
@@ -68,7 +67,6 @@ void Demo::stop() {
 void Demo::giveBack() {
     stopped = true;
     lx::InputManager::getInstance().setInputSource(nullptr);
-    useSettings(playersSettings);
 }
 
 void Demo::passStarts() {

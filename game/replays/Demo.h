@@ -1,7 +1,6 @@
 #pragma once
 
 #include "files/ReplayFormat.h"
-#include "files/Settings.h"
 #include "replays/ReplayPlayer.h"
 
 #include <lumivex/input/InputSource.h>
@@ -12,8 +11,9 @@
 class ScoreStore;
 
 // A recorded game the title menu plays while nobody touches the keyboard:
-// from its construction it is the loop's input, its game plays silently and
-// is counted nowhere, and the window's keys do not reach it. A key press, or
+// from its construction it is the loop's input, its game plays silently with
+// the settings it was recorded with and is counted nowhere, and the window's
+// keys do not reach it. A key press, or
 // its end left in view for a while, makes it over; the menu then stops it.
 class Demo : public lx::InputSource {
 public:
@@ -21,8 +21,8 @@ public:
     static constexpr int END_IN_VIEW_PASSES = 90;
 
     explicit Demo(Replay replay);
-    // Without stop(), as when the program ends during a demo: the input and
-    // the player's settings are given back, and the world is left to go.
+    // Without stop(), as when the program ends during a demo: the input is
+    // given back, and the world is left to go.
     ~Demo() override;
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
@@ -31,8 +31,7 @@ public:
     bool isOver() const;
     const ReplayPlayer& getPlayer() const { return player; }
     // Dismisses the game shown, lets go of the recorded keys still down (no
-    // key stays held for the player's next game), and gives the input and the
-    // player's settings back.
+    // key stays held for the player's next game), and gives the input back.
     void stop();
 
     void passStarts() override;
@@ -43,8 +42,6 @@ private:
     void giveBack();
 
     ReplayPlayer player;
-    // The replay plays with the settings it was recorded with.
-    Settings playersSettings;
     bool keyPressed = false;
     int passesSinceEnd = 0;
     bool stopped = false;

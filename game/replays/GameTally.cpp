@@ -1,19 +1,8 @@
 #include "replays/GameTally.h"
 
 #include "rules/GameEvents.h"
-#include "screens/Score.h"
 
 #include <lumivex/world/WorldManager.h>
-
-namespace {
-
-// The score panel, found again each time: it lives as long as the program,
-// but nothing here may count on that.
-const Score* scorePanel() {
-    return static_cast<const Score*>(lx::WorldManager::getInstance().firstOfType("Score"));
-}
-
-} // namespace
 
 GameTally::GameTally(int startLevel, EndHandler handler) : onEnd(std::move(handler)) {
     setType("GameTally");
@@ -21,29 +10,17 @@ GameTally::GameTally(int startLevel, EndHandler handler) : onEnd(std::move(handl
     numbers.level = startLevel;
 }
 
-void GameTally::takeNumbers() {
-    const Score* score = scorePanel();
-    // Escape empties the panel before the game's end is announced: the
-    // numbers stay those taken at the last change.
-    if (score != nullptr && score->isActive()) {
-        numbers.score = score->getScore();
-        numbers.lines = score->getLines();
-        numbers.level = score->getLevel();
-    }
-}
-
 int GameTally::eventHandler(const lx::Event* event) {
     if (ended) {
         return 0;
     }
-    // The panel has taken each of these before this object, made after it,
-    // hears of them.
-    if (event->as<EventScore>() != nullptr || event->as<EventLevel>() != nullptr) {
-        takeNumbers();
+    if (const auto* told = event->as<EventNumbers>()) {
+        numbers.score = told->getNumbers().score;
+        numbers.lines = told->getNumbers().lines;
+        numbers.level = told->getNumbers().level;
         return 0;
     }
     if (event->as<EventLose>() != nullptr) {
-        takeNumbers();
         ended = true;
         lx::WorldManager::getInstance().scheduleDeletion(this);
         onEnd(numbers);

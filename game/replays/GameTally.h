@@ -7,9 +7,10 @@
 #include <functional>
 
 // Follows one game from its start to its end ("lose": a top-out, or Escape)
-// and tells how it ended: the score, lines and level it ended with. Made as
-// the game starts; it goes with the game, and says nothing when the game is
-// dismissed ("end") before it is lost.
+// and tells how it ended: the score, lines and level it ended with, as the
+// score panel last told them. Made as the game starts; it goes with the
+// game, and says nothing when the game is dismissed ("end") before it is
+// lost.
 class GameTally : public lx::Object {
 public:
     // Called once, at the end, with the numbers (passes left at 1: the
@@ -20,9 +21,8 @@ public:
 
     int eventHandler(const lx::Event* event) override;
 
-    // The numbers of the score panel while a game runs; nothing changes when
-    // no game runs.
-    void takeNumbers();
+    // The numbers as they stand. Escape empties the panel without telling,
+    // so they stay those of the last change.
     const ReplayEnd& getNumbers() const { return numbers; }
 
 protected:

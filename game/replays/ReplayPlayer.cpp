@@ -1,6 +1,5 @@
 #include "replays/ReplayPlayer.h"
 
-#include "files/Settings.h"
 #include "play/GameStart.h"
 #include "play/Tetronimo.h"
 #include "replays/GameTally.h"
@@ -76,13 +75,9 @@ void ReplayPlayer::startGame() {
     lx::LogManager::getInstance().writeLog(
         "ReplayPlayer::passStarts(): Playing a game of seed %u at level %d", replay.seed, replay.startLevel);
     // The recorded settings, and the default bindings the keys are written in.
-    Settings settings = currentSettings();
-    settings.bindings = Bindings();
-    settings.dasMs = replay.dasMs;
-    settings.arrMs = replay.arrMs;
-    settings.ghost = replay.ghost;
-    useSettings(settings);
-    beginGame(replay.startLevel, replay.seed, purpose == Purpose::DEMO ? GameKind::DEMO : GameKind::PLAYED);
+    const PlaySettings settings{Bindings(), replay.dasMs, replay.arrMs, replay.ghost};
+    beginGame(replay.startLevel, replay.seed, purpose == Purpose::DEMO ? GameKind::DEMO : GameKind::PLAYED,
+              settings);
     tally = new GameTally(replay.startLevel, [this](const ReplayEnd& numbers) { gameLost(numbers); });
 }
 
@@ -98,7 +93,6 @@ std::optional<lx::InputEvent> ReplayPlayer::nextInput() {
     if (isLeavingEscape(event)) {
         // The player left the game here. Its end is the game as it stands:
         // holding back the Escape keeps the well in view.
-        tally->takeNumbers();
         ReplayEnd end = tally->getNumbers();
         end.passes = pass;
         finish(end, {});

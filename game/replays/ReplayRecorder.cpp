@@ -1,7 +1,5 @@
 #include "replays/ReplayRecorder.h"
 
-#include "replays/GameTally.h"
-
 #include <lumivex/core/Version.h>
 #include <lumivex/input/InputManager.h>
 
@@ -19,9 +17,7 @@ ReplayEvent replayEventOf(const lx::InputEvent& event, lx::Key key) {
 
 } // namespace
 
-ReplayRecorder::ReplayRecorder(Finished finished) : onFinished(std::move(finished)) {}
-
-void ReplayRecorder::gameStarts(std::uint32_t seed, int startLevel, const Settings& settings) {
+void ReplayRecorder::gameStarts(std::uint32_t seed, int startLevel, const PlaySettings& settings) {
     replay = Replay{};
     replay.engineVersion = lx::ENGINE_VERSION;
     replay.gameVersion = TUMBRA_VERSION;
@@ -40,7 +36,6 @@ void ReplayRecorder::gameStarts(std::uint32_t seed, int startLevel, const Settin
     if (lx::InputManager::getInstance().isKeyDown(playerKeys.keyOf(Action::SOFT_DROP))) {
         passEvents.push_back({ReplayEvent::Kind::KEY_PRESSED, Bindings().keyOf(Action::SOFT_DROP)});
     }
-    new GameTally(startLevel, [this](const ReplayEnd& numbers) { gameEnds(numbers); });
 }
 
 lx::Key ReplayRecorder::writtenKey(lx::Key key) const {
@@ -85,13 +80,15 @@ void ReplayRecorder::keepPassEvents() {
     }
 }
 
-void ReplayRecorder::gameEnds(const ReplayEnd& numbers) {
-    if (!recording) {
-        return;
+void ReplayRecorder::leaveWithEscape() {
+    if (recording) {
+        passEvents.push_back({ReplayEvent::Kind::KEY_PRESSED, lx::ESCAPE});
     }
+}
+
+Replay ReplayRecorder::finish(const FinishedGame& game) {
     keepPassEvents();
-    replay.end = numbers;
-    replay.end.passes = pass;
+    replay.end = ReplayEnd{game.numbers.score, game.numbers.lines, game.numbers.level, game.passes};
     recording = false;
-    onFinished(replay);
+    return replay;
 }

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "files/ReplayFormat.h"
-#include "files/Settings.h"
 #include "rules/Bindings.h"
+#include "rules/FinishedGame.h"
+#include "rules/PlaySettings.h"
 
 #include <lumivex/input/InputSource.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 // Records every game as a replay: what it started from, the keyboard and
 // focus events of every pass from the one that starts it to its end, and the
 // end. Installed as the input manager's observer for the whole run; a game
-// is recorded only when it is started through it.
+// is recorded only when it is started through it, and is over when its end
+// is given.
 //
 // Keys are written as the default bindings name their actions, so that a
 // replay plays the same with any player's bindings: a player's rotate key
@@ -21,29 +22,31 @@
 // nothing in their game) is left out.
 class ReplayRecorder : public lx::InputObserver {
 public:
-    // Called with each finished game's replay.
-    using Finished = std::function<void(const Replay& replay)>;
-
-    explicit ReplayRecorder(Finished onFinished);
-
     // Starts recording a game that starts now, in the delivery of the event
     // that started it: that event and those before it in the pass were the
     // menu's. `settings` are the player's: the replay keeps those that change
     // play, and writes keys as the default bindings name their actions.
-    // Makes the tally that will end it.
-    void gameStarts(std::uint32_t seed, int startLevel, const Settings& settings);
+    void gameStarts(std::uint32_t seed, int startLevel, const PlaySettings& settings);
+
+    bool isRecording() const { return recording; }
+    // The passes of the game recorded so far, the one under way included.
+    int passesSoFar() const { return pass; }
+    // A game ended from outside its passes (the window closed, a stop
+    // signal) is left as with Escape at the start of the next pass, so that
+    // it plays back to the same end.
+    void leaveWithEscape();
+    // The game has ended as `game` says: its replay, and recording stops.
+    Replay finish(const FinishedGame& game);
 
     void inputDelivered(const lx::InputEvent& event) override;
     void passInputTaken() override { inputTaken = true; }
     void passEnded() override;
 
 private:
-    void gameEnds(const ReplayEnd& numbers);
     void keepPassEvents();
     // The key as the default bindings name it; NO_KEY when it does nothing.
     lx::Key writtenKey(lx::Key key) const;
 
-    Finished onFinished;
     Replay replay;
     Bindings playerKeys;
     bool recording = false;

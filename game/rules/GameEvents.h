@@ -4,6 +4,8 @@
 // happened in play: they broadcast one of these with WorldManager::sendEvent,
 // and every object that cares recognises it by its type name.
 
+#include "rules/FinishedGame.h"
+
 #include <lumivex/world/Event.h>
 
 #include <array>
@@ -20,6 +22,7 @@ inline constexpr const char* START_EVENT = "start";
 inline constexpr const char* LOSE_EVENT = "lose";
 inline constexpr const char* END_EVENT = "end";
 inline constexpr const char* SCORE_ENTERED_EVENT = "score_entered";
+inline constexpr const char* NUMBERS_EVENT = "numbers";
 
 // A row event whose lineY is this names no row.
 inline constexpr float NO_LINE = -1.0f;
@@ -148,4 +151,16 @@ public:
 private:
     int rank;
     int entries;
+};
+
+// The score panel's numbers after they changed, for whoever follows a game
+// without reading the panel.
+class EventNumbers : public lx::Event {
+public:
+    static constexpr const char* TYPE = NUMBERS_EVENT;
+    explicit EventNumbers(const GameNumbers& now) : numbers(now) { setType(NUMBERS_EVENT); }
+    const GameNumbers& getNumbers() const { return numbers; }
+
+private:
+    GameNumbers numbers;
 };

@@ -4,8 +4,10 @@
 #include "rules/GameEvents.h"
 
 #include <lumivex/core/LogManager.h>
+#include <lumivex/input/KeyNames.h>
 
 #include <array>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -17,10 +19,36 @@ constexpr int LAST_SIDE_ROW = 13;
 constexpr int SIDE_OFFSET = 10;
 constexpr int FIRST_TEXT_ROW = 3;
 
-constexpr std::array<const char*, 10> CONTROLS{
-    "Left: Move Left", "Right: Move Right", "Down: Fast Drop", "Up: Slam Down",     "Space: Hold Piece",
-    "E: Rotate CW",    "Q: Rotate CCW",     "G: Toggle Ghost", "P: Pause  M: Mute", "ESC: To Menu",
+struct ControlLine {
+    Action action;
+    const char* what;
 };
+
+// The lines that name one action's key each, in the box's order; the pause
+// and mute keys share the line after them, and Escape, never rebound, ends.
+constexpr std::array<ControlLine, 8> CONTROL_LINES{{
+    {Action::MOVE_LEFT, "Move Left"},
+    {Action::MOVE_RIGHT, "Move Right"},
+    {Action::SOFT_DROP, "Fast Drop"},
+    {Action::HARD_DROP, "Slam Down"},
+    {Action::HOLD, "Hold Piece"},
+    {Action::ROTATE_CW, "Rotate CW"},
+    {Action::ROTATE_CCW, "Rotate CCW"},
+    {Action::GHOST, "Toggle Ghost"},
+}};
+constexpr const char* ESCAPE_LINE = "ESC: To Menu";
+
+std::array<std::string, InfoBox::CONTROL_LINES> controlsOf(const Bindings& keys) {
+    std::array<std::string, InfoBox::CONTROL_LINES> lines;
+    std::size_t i = 0;
+    for (const ControlLine& line : CONTROL_LINES) {
+        lines[i++] = keyLabel(keys.keyOf(line.action)) + ": " + line.what;
+    }
+    lines[i++] =
+        keyLabel(keys.keyOf(Action::PAUSE)) + ": Pause  " + keyLabel(keys.keyOf(Action::MUTE)) + ": Mute";
+    lines[i] = ESCAPE_LINE;
+    return lines;
+}
 
 // The game-over text leaves a row free between its two lines.
 constexpr const char* GAME_OVER_TEXT = "GAME OVER!!";
@@ -36,7 +64,16 @@ std::string rankTextOf(const EventScoreEntered& entered) {
 
 } // namespace
 
-InfoBox::InfoBox() {
+std::string keyLabel(lx::Key key) {
+    std::string label(lx::keyName(key));
+    if (label.empty()) {
+        return "-";
+    }
+    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+    return label;
+}
+
+InfoBox::InfoBox(const Bindings& keys) : controls(controlsOf(keys)) {
     setType("InfoBox");
     setSolidness(lx::INTANGIBLE);
     setPosition(BOX_POSITION);
@@ -83,9 +120,9 @@ int InfoBox::draw() {
             drawText(at + lx::Vector(0, RANK_ROW), rankText, alignment, color);
         }
     } else {
-        for (std::size_t i = 0; i < CONTROLS.size(); ++i) {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
             drawText(at + lx::Vector(0, static_cast<float>(FIRST_TEXT_ROW + static_cast<int>(i))),
-                     CONTROLS[i], alignment, color);
+                     controls[i], alignment, color);
         }
     }
     return 0;

@@ -1,23 +1,30 @@
 #pragma once
 
+#include "rules/Bindings.h"
+
 #include <lumivex/display/Alignment.h>
 #include <lumivex/display/Color.h>
 #include <lumivex/world/Object.h>
 
+#include <array>
 #include <string>
 
-// The green box under the score panel: the controls while a game runs,
-// "GAME OVER!!" once it is lost (with the game's place in the best-ten table
-// when it entered it), nothing between games.
+// The green box under the score panel: the controls while a game runs, with
+// the keys in force, "GAME OVER!!" once it is lost (with the game's place in
+// the best-ten table when it entered it), nothing between games.
 class InfoBox : public lx::Object {
 public:
-    InfoBox();
+    static constexpr std::size_t CONTROL_LINES = 10;
+
+    explicit InfoBox(const Bindings& keys = Bindings());
 
     int eventHandler(const lx::Event* event) override;
     int draw() override;
 
     bool isVisible() const { return visible; }
     bool isGameLost() const { return gameLost; }
+    // The controls as the box shows them, one line each.
+    const std::array<std::string, CONTROL_LINES>& getControls() const { return controls; }
 
 protected:
     ~InfoBox() override = default;
@@ -30,4 +37,8 @@ private:
     bool gameLost = false;
     lx::Alignment alignment = lx::ALIGN_CENTER;
     std::string rankText;
+    std::array<std::string, CONTROL_LINES> controls;
 };
+
+// A key as the box names it: "Left", "Space", "X"; "-" for no key.
+std::string keyLabel(lx::Key key);

@@ -1,11 +1,10 @@
 #include "screens/MainMenu.h"
 
-#include "files/ReplayStore.h"
 #include "files/ScoreStore.h"
+#include "play/GameStart.h"
 #include "play/PanelDrawing.h"
 #include "replays/Demo.h"
-#include "replays/Recording.h"
-#include "screens/KeyHold.h"
+#include "screens/ScreenFlow.h"
 #include "screens/TitleBanner.h"
 
 #include <lumivex/core/GameManager.h>
@@ -56,7 +55,7 @@ lx::Music* music(const char* label) { return lx::ResourceManager::getInstance().
 
 } // namespace
 
-MainMenu::MainMenu(int highScoreToShow, const ScoreStore* scoreStore) : scores(scoreStore) {
+MainMenu::MainMenu(int highScoreToShow, ScreenFlow* screenFlow) : flow(screenFlow) {
     setType("MainMenu");
     setSolidness(lx::INTANGIBLE);
     const lx::DisplayManager& display = lx::DisplayManager::getInstance();
@@ -98,7 +97,7 @@ int MainMenu::eventHandler(const lx::Event* event) {
         return 1;
     }
     if (showingScores) {
-        // Escape is the score panel's: it closes the table instead of quitting.
+        // Escape is the score panel's: the flow closes the table instead of quitting.
         if (key->getKey() != lx::ESCAPE) {
             showScores(false);
         }
@@ -112,11 +111,15 @@ int MainMenu::eventHandler(const lx::Event* event) {
     return 1;
 }
 
-bool MainMenu::isListening() const { return !KeyHold::isHolding(); }
+bool MainMenu::isListening() const { return flow == nullptr || !flow->keysWaiting(); }
 
 void MainMenu::startGame() {
     gameStarted = true;
-    startPlayersGame(startLevel);
+    if (flow != nullptr) {
+        flow->startPlayersGame(startLevel);
+    } else {
+        beginGame(startLevel, 1);
+    }
     lx::WorldManager& world = lx::WorldManager::getInstance();
     if (lx::Music* title = music("tumbra_music_title")) {
         title->stop();
@@ -132,6 +135,9 @@ void MainMenu::startGame() {
 void MainMenu::showScores(bool show) {
     showingScores = show;
     showBanners(!show);
+    if (flow != nullptr) {
+        flow->tableShown(show);
+    }
 }
 
 void MainMenu::showBanners(bool show) {
@@ -158,19 +164,21 @@ void MainMenu::step() {
 
 void MainMenu::startDemo() {
     passesWithoutKey = 0;
-    std::optional<Replay> replay = findDemoReplay(scores, ReplayStore::defaultFolder());
-    if (!replay) {
+    demo = flow != nullptr ? flow->startDemo() : nullptr;
+    if (!demo) {
         demoAvailable = false;
         lx::LogManager::getInstance().writeLog("MainMenu::startDemo(): No replay to show as a demo");
         return;
     }
     showBanners(false);
-    demo = std::make_unique<Demo>(std::move(*replay));
 }
 
 void MainMenu::endDemo() {
     demo->stop();
     demo.reset();
+    if (flow != nullptr) {
+        flow->demoOver();
+    }
     showBanners(true);
     passesWithoutKey = 0;
 }
@@ -180,6 +188,7 @@ void MainMenu::drawScores() const {
     float row = SCORES_TOP_ROW;
     drawText(lx::Vector(centre, row), SCORES_TITLE, lx::ALIGN_CENTER, lx::YELLOW);
     row += 2;
+    const ScoreStore* scores = flow != nullptr ? flow->scores() : nullptr;
     if (scores == nullptr || scores->entries().empty()) {
         drawText(lx::Vector(centre, row), NO_SCORES, lx::ALIGN_CENTER, lx::GRAY);
     } else {

@@ -5,23 +5,25 @@
 #include <memory>
 
 class Demo;
-class ScoreStore;
+class ScreenFlow;
 class TitleLX;
 class TitleTumbra;
 
 // The title screen between games: two banners, the title music, the
 // starting level chosen with the digit keys and the best score of the run.
 // Enter starts a game and removes the menu; H shows the best-ten table in
-// place of the banners until the next key (Escape, seen by the score panel,
-// closes it too, without quitting). After 30 seconds without a key, a demo
+// place of the banners until the next key (Escape, seen by the score panel
+// and handed to the flow, closes it too, without quitting). After 30 seconds without a key, a demo
 // plays in place of the banners, behind the menu's lines, until a key ends
 // it or its game has ended; the menu is then as it was.
 class MainMenu : public lx::Object {
 public:
     // A menu made as a game ends hears the keys of that pass at the next
-    // step, when the game's objects are gone (see KeyHold). `scores`, when
-    // given, outlives the menu; without it H shows an empty table.
-    explicit MainMenu(int highScoreToShow, const ScoreStore* scores = nullptr);
+    // step, when the game's objects are gone (the flow holds them back).
+    // `flow`, when given, outlives the menu and starts its games and demos;
+    // without it H shows an empty table, Enter starts a game of the first
+    // seed with the default settings, and no demo plays.
+    explicit MainMenu(int highScoreToShow, ScreenFlow* flow = nullptr);
 
     int eventHandler(const lx::Event* event) override;
     int draw() override;
@@ -62,7 +64,7 @@ private:
     // Keys of one pass all reach the menu, even after the first Enter has
     // started a game; one game per menu.
     bool gameStarted = false;
-    const ScoreStore* scores = nullptr;
+    ScreenFlow* flow = nullptr;
     bool showingScores = false;
     std::unique_ptr<Demo> demo;
     int passesWithoutKey = 0;

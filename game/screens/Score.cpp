@@ -1,20 +1,17 @@
 #include "screens/Score.h"
 
-#include "files/PlayerFiles.h"
 #include "files/ScoreStore.h"
-#include "files/Settings.h"
 #include "play/PanelDrawing.h"
 #include "rules/ClassicScoring.h"
 #include "rules/GameEvents.h"
-#include "screens/KeyHold.h"
 #include "screens/MainMenu.h"
+#include "screens/ScreenFlow.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/core/LogManager.h>
 #include <lumivex/input/Key.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/world/EventKeyboard.h>
-#include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
 #include <algorithm>
@@ -49,17 +46,15 @@ constexpr std::array<Threshold, 9> LEVEL_THRESHOLDS{{
 
 } // namespace
 
-Score::Score(ScoreStore* scoreStore) : scores(scoreStore) {
+Score::Score(ScreenFlow* screenFlow) : flow(screenFlow) {
     setType("Score");
     setPosition(PANEL_POSITION);
     setSolidness(lx::INTANGIBLE);
     setLevel(1);
     setAltitude(3);
-    if (scores != nullptr) {
-        highScore = scores->best();
+    if (flow != nullptr && flow->scores() != nullptr) {
+        highScore = flow->scores()->best();
     }
-    // One score panel per program: no keys wait from an earlier one.
-    KeyHold::clear();
     lx::LogManager::getInstance().writeLog("Score::Score(): Creating score at (%f, %f)",
                                            static_cast<double>(PANEL_POSITION.x),
                                            static_cast<double>(PANEL_POSITION.y));
@@ -72,7 +67,15 @@ void Score::setLevel(int newLevel) {
     level = newLevel;
     const EventLevel changed(level);
     lx::WorldManager::getInstance().sendEvent(&changed);
+    tellNumbers();
 }
+
+void Score::tellNumbers() const {
+    const EventNumbers numbers(getNumbers());
+    lx::WorldManager::getInstance().sendEvent(&numbers);
+}
+
+void Score::noteBest(int best) { highScore = std::max(highScore, best); }
 
 int Score::eventHandler(const lx::Event* event) {
     if (const auto* placement = event->as<EventScore>()) {
@@ -91,33 +94,12 @@ int Score::eventHandler(const lx::Event* event) {
         lines = 0;
         return 0;
     }
-    if (event->as<lx::EventStep>() != nullptr) {
-        // The world update has removed what the ended game left.
-        KeyHold::release();
-        if (active && !recorded) {
-            ++passesPlayed;
-        }
-        return 0;
-    }
-    if (event->as<EventLose>() != nullptr) {
-        // A top-out; the lose that Escape sends comes after the game is entered.
-        if (active) {
-            recordGame();
-        }
-        return 0;
-    }
     if (const auto* key = event->as<lx::EventKeyboard>()) {
-        if (demo) {
-            // A demo's keys were another game's: they leave and mute nothing.
-            return 1;
-        }
-        if (KeyHold::isHolding()) {
-            KeyHold::keep(*key);
-        } else if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
+        // A demo's keys were another game's: they leave nothing. Keys held
+        // back by the flow reach the panel when it lets them go.
+        const bool heard = !demo && (flow == nullptr || !flow->keysWaiting());
+        if (heard && key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
             escape();
-        } else if (key->getKeyboardAction() == lx::KEY_PRESSED &&
-                   currentSettings().bindings.actionOf(key->getKey()) == Action::MUTE) {
-            toggleMute();
         }
         return 1;
     }
@@ -134,6 +116,7 @@ void Score::addPlacement(const EventScore& placement) {
     }
     raiseLevelAtThresholds();
     lines += placement.getLines();
+    tellNumbers();
 }
 
 void Score::raiseLevelAtThresholds() {
@@ -146,33 +129,11 @@ void Score::raiseLevelAtThresholds() {
 
 void Score::start(int chosenLevel, bool isDemo) {
     demo = isDemo;
-    setLevel(chosenLevel);
     score = 0;
     lines = 0;
     active = true;
+    setLevel(chosenLevel);
     startLevel = level;
-    passesPlayed = 0;
-    recorded = false;
-}
-
-void Score::recordGame() {
-    if (recorded || scores == nullptr || demo) {
-        return;
-    }
-    recorded = true;
-    const int milliseconds = lx::GameManager::getInstance().getFrameTime();
-    const ScoreEntry game{score,
-                          lines,
-                          level,
-                          startLevel,
-                          PlayerFiles::utcNow(),
-                          static_cast<int>(static_cast<long long>(passesPlayed) * milliseconds / 1000)};
-    const int rank = scores->record(game);
-    highScore = std::max(highScore, scores->best());
-    if (rank > 0) {
-        const EventScoreEntered entered(rank, static_cast<int>(scores->entries().size()));
-        lx::WorldManager::getInstance().sendEvent(&entered);
-    }
 }
 
 void Score::escape() {
@@ -180,27 +141,19 @@ void Score::escape() {
         endGame();
         return;
     }
-    if (closeScoreTable()) {
+    // Escape on the menu first closes the best-ten table the menu shows.
+    if (flow != nullptr && flow->closeTable()) {
         return;
     }
     lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, quitting.");
     lx::GameManager::getInstance().setGameOver();
 }
 
-bool Score::closeScoreTable() {
-    // Only a menu that listens shows its table, and no two listen at once.
-    auto* menu = static_cast<MainMenu*>(lx::WorldManager::getInstance().firstOfType("MainMenu"));
-    if (menu == nullptr || !menu->isShowingScores()) {
-        return false;
-    }
-    menu->showScores(false);
-    return true;
-}
-
 void Score::endGame() {
-    recordGame();
+    if (flow != nullptr && !demo) {
+        flow->gameLeft();
+    }
     active = false;
-    KeyHold::begin();
     score = 0;
     lines = 0;
     lx::WorldManager& world = lx::WorldManager::getInstance();
@@ -213,14 +166,7 @@ void Score::endGame() {
         main->stop();
     }
     // The game just ended stays in the world until the end of this pass.
-    new MainMenu(highScore, scores);
-}
-
-void Score::toggleMute() {
-    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
-    resources.setMuted(!resources.isMuted());
-    lx::LogManager::getInstance().writeLog(resources.isMuted() ? "Score::eventHandler(): Sound muted"
-                                                               : "Score::eventHandler(): Sound on");
+    new MainMenu(highScore, flow);
 }
 
 int Score::draw() {

@@ -1,27 +1,28 @@
 #pragma once
 
+#include "rules/FinishedGame.h"
+
 #include <lumivex/display/Alignment.h>
 #include <lumivex/display/Color.h>
 #include <lumivex/world/Object.h>
 
 class EventScore;
-class ScoreStore;
+class ScreenFlow;
 
 // The largest number the score panel shows; larger ones are held there.
 inline constexpr int SCORE_CAP = 1874919423;
 
 // The numbers of the game: points scaled by the level, the best score of the
 // run, the level (raised at fixed score thresholds) and the rows cleared.
-// Draws the score panel while a game runs. The program-wide keys are handled
-// here: Escape during a game goes back to the menu and on the menu quits; the
-// mute key silences or restores all sound and music, in and out of games.
-// With a score store, each game is entered in the best-ten table as it ends
-// (by a top-out or by Escape), and the high score is the table's best. A
-// demo shows its numbers here and is entered nowhere.
+// Draws the score panel while a game runs, and tells every change of the
+// numbers (EventNumbers). Escape during a game goes back to the menu and on
+// the menu quits. A demo shows its numbers here and raises no high score.
 class Score : public lx::Object {
 public:
-    // `scores`, when given, outlives the object.
-    explicit Score(ScoreStore* scores = nullptr);
+    // `flow`, when given, outlives the object: the high score starts at its
+    // table's best, the table's Escape and a game's end go to it, and keys
+    // it holds back are not heard.
+    explicit Score(ScreenFlow* flow = nullptr);
 
     int eventHandler(const lx::Event* event) override;
     int draw() override;
@@ -35,6 +36,11 @@ public:
     int getLevel() const { return level; }
     int getLines() const { return lines; }
     bool isActive() const { return active; }
+    // The game's numbers as they stand.
+    GameNumbers getNumbers() const { return {score, lines, level, startLevel}; }
+    // A best score known elsewhere (another copy of the game may have entered
+    // a better one) raises the high score shown.
+    void noteBest(int best);
 
 protected:
     ~Score() override = default;
@@ -44,12 +50,8 @@ private:
     void raiseLevelAtThresholds();
     void start(int chosenLevel, bool isDemo);
     void escape();
-    // Escape on the menu first closes the score table the menu shows.
-    bool closeScoreTable();
     void endGame();
-    // Enters the game that has just ended in the table, once per game.
-    void recordGame();
-    void toggleMute();
+    void tellNumbers() const;
 
     int score = 0;
     int highScore = 0;
@@ -58,11 +60,8 @@ private:
     int lines = 0;
     bool active = false;
     lx::Alignment alignment = lx::ALIGN_LEFT;
-    ScoreStore* scores = nullptr;
+    ScreenFlow* flow = nullptr;
     int startLevel = 1;
-    // The game's length in passes of the loop, until it ends.
-    int passesPlayed = 0;
-    bool recorded = false;
     // A demo's game is shown with its numbers but counted nowhere: it enters
     // no table and raises no high score.
     bool demo = false;

@@ -49,10 +49,9 @@ protected:
         send(EventLose());
         send(EventEnd());
         passes(1);
-        Settings settings;
+        PlaySettings settings;
         settings.effects = effects;
-        useSettings(settings);
-        beginGame(1, 7);
+        beginGame(1, 7, GameKind::PLAYED, settings);
         EXPECT_EQ(countOfType("ClearBurst"), effects ? 1 : 0);
         placeTiles(grid(), GRID_ROWS - rows,
                    std::vector<std::string>(static_cast<std::size_t>(rows), "ZZZZZZZZZ."));

@@ -3,6 +3,7 @@
 #include "files/Settings.h"
 #include "play/Tetronimo.h"
 #include "program/Program.h"
+#include "program/ProgramFlow.h"
 #include "replays/Demo.h"
 #include "screens/InfoBox.h"
 #include "screens/MainMenu.h"
@@ -151,11 +152,8 @@ TEST_F(DemoTest, AnyKeyEndsTheDemoAndDoesNothingElseTheMenuIsAsItWas) {
         EngineReset::freshHeadlessEngine(recorder);
         AudioRecorder::attach(&audio);
         audio.clear();
+        writeFile("config/tumbra/settings.conf", "rotate_cw = x\ndas_ms = 100\n");
         startProgram();
-        Settings mine = currentSettings();
-        mine.bindings.bind(Action::ROTATE_CW, X);
-        mine.dasMs = 100;
-        useSettings(mine);
         tap(NUM4);
         waitForTheDemo();
         // Into the recorded game, with keys held down.
@@ -173,8 +171,8 @@ TEST_F(DemoTest, AnyKeyEndsTheDemoAndDoesNothingElseTheMenuIsAsItWas) {
         EXPECT_EQ(menu()->getStartLevel(), 4);
         EXPECT_FALSE(ResourceManager::getInstance().isMuted());
         EXPECT_THAT(audio.audibleMusic(), ElementsAre("tumbra_music_title"));
-        EXPECT_EQ(currentSettings().bindings.keyOf(Action::ROTATE_CW), X);
-        EXPECT_EQ(currentSettings().dasMs, 100);
+        EXPECT_EQ(programFlow()->settings().bindings.keyOf(Action::ROTATE_CW), X);
+        EXPECT_EQ(programFlow()->settings().dasMs, 100);
         for (int held = 0; held < KEY_COUNT; ++held) {
             EXPECT_FALSE(InputManager::getInstance().isKeyDown(static_cast<Key>(held)))
                 << "the demo's " << keyName(static_cast<Key>(held)) << " is still down";
@@ -243,15 +241,14 @@ TEST_F(DemoTest, WithoutAnyReplayToShowTheMenuStaysAsItIs) {
 }
 
 TEST_F(DemoTest, TheProgramCanStopDuringADemo) {
+    writeFile("config/tumbra/settings.conf", "arr_ms = 0\n");
     startProgram();
-    Settings mine = currentSettings();
-    mine.arrMs = 0;
-    useSettings(mine);
     waitForTheDemo();
     passes(100);
     ASSERT_NE(demo(), nullptr);
+    EXPECT_EQ(programFlow()->settings().arrMs, 0) << "the player's settings are untouched";
     stopTumbra();
-    EXPECT_EQ(currentSettings().arrMs, 0) << "the player's settings are back";
+    EXPECT_EQ(programFlow(), nullptr);
 }
 
 } // namespace

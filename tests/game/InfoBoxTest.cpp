@@ -63,6 +63,29 @@ TEST_F(InfoBoxTest, ControlsDuringAGameNameTheKeysThePieceTurnsOn) {
     EXPECT_EQ(piece->getRotation(), 3) << "Q turns counter-clockwise";
 }
 
+// The box names the keys of the settings in force; the others stay.
+TEST_F(InfoBoxTest, ControlsNameThePlayersOwnKeys) {
+    writeFile("config/tumbra/settings.conf", "rotate_cw = x\nleft = a\nmute = f5\n");
+    startProgram();
+    tap(ENTER);
+    passes(1);
+    EXPECT_EQ(box(),
+              " ___________________ \n"
+              "|______TUMBRA_______|\n"
+              "|                   |\n"
+              "|   A: Move Left    |\n"
+              "| Right: Move Right |\n"
+              "|  Down: Fast Drop  |\n"
+              "|   Up: Slam Down   |\n"
+              "| Space: Hold Piece |\n"
+              "|   X: Rotate CW    |\n"
+              "|   Q: Rotate CCW   |\n"
+              "|  G: Toggle Ghost  |\n"
+              "|P: Pause  F5: Mute |\n"
+              "|   ESC: To Menu    |\n"
+              "|___________________|\n");
+}
+
 TEST_F(InfoBoxTest, GameOverAfterATopOutUntilEscapeThenControlsInTheNextGame) {
     startProgram();
     tap(ENTER);

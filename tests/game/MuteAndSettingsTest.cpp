@@ -1,6 +1,8 @@
 #include "files/Settings.h"
 #include "game/PlayTest.h"
 #include "play/TileColorManager.h"
+#include "program/Program.h"
+#include "program/ProgramFlow.h"
 
 #include <lumivex/resources/ResourceManager.h>
 
@@ -58,7 +60,7 @@ TEST_F(SettingsAtStartTest, FileRebindsTurnsSetsTimingsAndVolumesAndReportsBadLi
         "# mine\nrotate_cw = x\nspeed = 3\narr_ms = 0\nmusic_volume = 40\nghost = off\npalette = bright\n");
     startGame();
     EXPECT_EQ(TileColorManager::getInstance().getPalette(), Palette::BRIGHT);
-    EXPECT_EQ(currentSettings().bindings.keyOf(Action::ROTATE_CW), X);
+    EXPECT_EQ(programFlow()->settings().bindings.keyOf(Action::ROTATE_CW), X);
     EXPECT_EQ(ResourceManager::getInstance().getMusicVolume(), 40);
     EXPECT_FALSE(piece().isGhostOn());
     EXPECT_EQ(linesWith("tumbra: settings.conf line 3: unknown name 'speed'; line ignored"), 1);

@@ -5,6 +5,7 @@
 #include "files/ReplayStore.h"
 #include "files/ScoreTable.h"
 #include "files/Settings.h"
+#include "play/GameSeeds.h"
 #include "play/GameStart.h"
 #include "play/Grid.h"
 #include "play/Tetronimo.h"
@@ -106,12 +107,8 @@ protected:
 // plays back, with the defaults in force, to the same end and the same well.
 TEST_F(ReplayTest, BotGamesPlayBackToTheSameEndAndTheSameWell) {
     constexpr unsigned int SEED = 4242;
+    writeFile("config/tumbra/settings.conf", "das_ms = 100\narr_ms = 0\nghost = off\n");
     startProgram(SEED);
-    Settings settings;
-    settings.dasMs = 100;
-    settings.arrMs = 0;
-    settings.ghost = false;
-    useSettings(settings);
     Bot bot(SEED + 1);
     bot.setPassesPerGameLimit(900);
     // The well as each game ended, in the order the games were played.
@@ -180,10 +177,10 @@ TEST_F(ReplayTest, BotGamesPlayBackToTheSameEndAndTheSameWell) {
     stopTumbra();
 
     // Each game took the next seed of the run.
-    seedGames(SEED);
+    GameSeeds runSeeds(SEED);
     std::map<std::uint32_t, std::size_t> gameOfSeed;
     for (std::size_t game = 0; game < wells.size(); ++game) {
-        gameOfSeed[takeGameSeed()] = game;
+        gameOfSeed[runSeeds.take()] = game;
     }
     const std::map<std::string, Replay> replays = savedReplays();
     ASSERT_EQ(replays.size(), wells.size());
@@ -201,12 +198,8 @@ TEST_F(ReplayTest, BotGamesPlayBackToTheSameEndAndTheSameWell) {
 // actions, so that the replay plays the same whatever the bindings are then;
 // a default key the player has unbound moves nothing and is left out.
 TEST_F(ReplayTest, APlayersOwnKeysAreWrittenInTheDefaultBindings) {
+    writeFile("config/tumbra/settings.conf", "rotate_cw = x\nhard_drop = s\nleft = a\n");
     startProgram(77);
-    Settings settings;
-    settings.bindings.bind(Action::ROTATE_CW, X);
-    settings.bindings.bind(Action::HARD_DROP, S);
-    settings.bindings.bind(Action::MOVE_LEFT, A);
-    useSettings(settings);
     // Down held on the menu is already held as the game starts.
     press(DOWN_ARROW);
     tap(ENTER);
@@ -306,10 +299,10 @@ TEST_F(ReplayTest, TheReplayOfAGameInTheScoresTableIsKeptBesideIt) {
     stopTumbra();
     // The games took the seeds of the run in turn: the others kept are the
     // last twenty, even when several ended in the same second.
-    seedGames(3);
+    GameSeeds runSeeds(3);
     std::vector<std::uint32_t> seeds;
     for (int game = 0; game < 25; ++game) {
-        seeds.push_back(takeGameSeed());
+        seeds.push_back(runSeeds.take());
     }
     std::set<std::uint32_t> keptSeeds;
     for (const auto& [name, replay] : savedReplays()) {

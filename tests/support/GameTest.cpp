@@ -6,6 +6,7 @@
 #include "play/TileColorManager.h"
 #include "program/Assets.h"
 #include "program/Program.h"
+#include "program/ProgramFlow.h"
 
 #include <lumivex/core/GameManager.h>
 #include <lumivex/display/DisplayManager.h>
@@ -60,7 +61,7 @@ void GameTest::startEngine() {
 
 void GameTest::startProgram(unsigned int seed) {
     ASSERT_TRUE(startTumbra());
-    seedGames(seed);
+    programFlow()->seedGames(seed);
 }
 
 void GameTest::press(Key key) { InputManager::deliver(EventKeyboard(key, KEY_PRESSED)); }

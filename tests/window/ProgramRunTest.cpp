@@ -130,6 +130,40 @@ TEST_F(ProgramRunTest, TheWindowIsTitledTumbraAndOfTheMenuEntrysClass) {
     EXPECT_EQ(tumbra.waitForExit(std::chrono::seconds(10)), 0);
 }
 
+// A game under way when the desktop asks the program to stop is kept as if
+// left with Escape: its replay is saved and plays back to the same end. (A
+// game with points also enters the table from the same end; the headless
+// tests show it, as scoring through real keys would take a long game.)
+TEST_F(ProgramRunTest, AStopSignalDuringAGameSavesItsReplayWhichVerifies) {
+    linkGameFiles();
+    ChildProgram tumbra;
+    start(tumbra, workDir);
+    const unsigned long window = waitForTumbraWindow(std::chrono::seconds(10));
+    ASSERT_NE(window, 0UL) << output();
+    ASSERT_TRUE(runCommand("xdotool key --window " + std::to_string(window) + " Return"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!logContains("Tetronimo::Tetronimo(): Creating tile 0") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(logContains("Tetronimo::Tetronimo(): Creating tile 0")) << "no game started";
+    // A few passes of the game: the piece falls.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(tumbra.signal(SIGTERM));
+    EXPECT_EQ(tumbra.waitForExit(std::chrono::seconds(10)), 0);
+
+    std::vector<fs::path> replays;
+    for (const auto& file : fs::recursive_directory_iterator(workDir / "data")) {
+        if (file.path().extension() == ".tumbra-replay") {
+            replays.push_back(file.path());
+        }
+    }
+    ASSERT_EQ(replays.size(), 1U);
+    EXPECT_TRUE(logContains("Recording::save(): Replay saved as '" + replays.front().string() + "'"));
+    EXPECT_EQ(exitStatusOf(TUMBRA + " --replay '" + replays.front().string() + "' --verify >/dev/null 2>&1"),
+              0);
+}
+
 // What the game cannot play without stops it before the loop, with one line
 // that names what is missing and where the game looked.
 TEST_F(ProgramRunTest, AStartThatCannotPlaySaysWhatIsMissingAndExitsWithOne) {

@@ -16,11 +16,13 @@
 
 #include "files/ReplayFormat.h"
 #include "files/ReplayStore.h"
+#include "play/GameSeeds.h"
 #include "play/GameStart.h"
 #include "play/Grid.h"
 #include "play/Tetronimo.h"
 #include "play/Tile.h"
 #include "program/Program.h"
+#include "program/ProgramFlow.h"
 #include "rules/GameEvents.h"
 #include "screens/Score.h"
 #include "support/Bot.h"
@@ -176,7 +178,7 @@ int recordRegressionGames(const fs::path& target) {
         std::cerr << "the game did not start\n";
         return 1;
     }
-    seedGames(FIRST_SEED);
+    programFlow()->seedGames(FIRST_SEED);
     lx::test::Bot bot(31);
     bot.setPassesPerGameLimit(2500);
     Features game;
@@ -196,10 +198,10 @@ int recordRegressionGames(const fs::path& target) {
     };
     // The seeds the games will take, in order.
     std::vector<std::uint32_t> seeds;
+    GameSeeds runSeeds(FIRST_SEED);
     for (int i = 0; i < 200; ++i) {
-        seeds.push_back(takeGameSeed());
+        seeds.push_back(runSeeds.take());
     }
-    seedGames(FIRST_SEED);
     std::size_t gamesEnded = 0;
     auto* watcher = new PassWatcher;
     watcher->onEvent = [&](const lx::Event& event) {
@@ -252,7 +254,7 @@ int recordStackedGame(const fs::path& target, std::uint32_t seed, bool withPause
         std::cerr << "the game did not start\n";
         return 1;
     }
-    seedGames(seed);
+    programFlow()->seedGames(seed);
     std::map<int, int> clears;
     auto* counter = new PassWatcher;
     counter->onEvent = [&clears](const lx::Event& event) {

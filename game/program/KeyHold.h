@@ -1,6 +1,8 @@
 #pragma once
 
-#include <lumivex/world/EventKeyboard.h>
+#include <lumivex/input/InputSource.h>
+
+#include <vector>
 
 // Keys that arrive in the pass in which a game ends wait for the next step:
 // the ended game's objects are still in the world until the end of the pass,
@@ -10,14 +12,15 @@
 class KeyHold {
 public:
     // A game has ended in this pass: keys from now on wait.
-    static void begin();
-    static bool isHolding();
-    static void keep(const lx::EventKeyboard& key);
+    void begin() { holding = true; }
+    bool isHolding() const { return holding; }
+    // A key press or release to deliver again later.
+    void keep(const lx::InputEvent& key) { keys.push_back(key); }
     // Delivers the waiting keys in order. A key that ends a game again makes
     // the keys after it wait for the next step.
-    static void release();
-    // Nothing held: a fresh program.
-    static void clear();
+    void release();
 
-    KeyHold() = delete;
+private:
+    bool holding = false;
+    std::vector<lx::InputEvent> keys;
 };
