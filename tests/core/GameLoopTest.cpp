@@ -244,6 +244,20 @@ TEST_F(GameLoopTest, StartUpWithoutADisplayFailsAndLeavesNothingStarted) {
     EXPECT_EXIT(startWithoutADisplay(), ::testing::ExitedWithCode(0), "");
 }
 
+// A run that draws nothing (a replay being checked) neither tries a window
+// nor says it could not make one, whatever the display.
+TEST_F(GameLoopTest, AGameThatDrawsNothingTriesNoWindow) {
+    GameManager& game = GameManager::getInstance();
+    game.shutDown();
+    EngineReset::freshEngine();
+    ASSERT_EQ(game.startUpWithoutWindow(), 0);
+    EXPECT_FALSE(DisplayManager::getInstance().isStarted());
+    EXPECT_FALSE(DisplayManager::getInstance().hasWindow());
+    for (const std::string& message : logMessages()) {
+        EXPECT_THAT(message, ::testing::Not(::testing::StartsWith("DisplayManager::"))) << message;
+    }
+}
+
 TEST_F(GameLoopTest, ObjectsCreatedByAStepHandlerGetTheirFirstStepNextPass) {
     Recorder* child = nullptr;
     auto* parent = new Recorder;
