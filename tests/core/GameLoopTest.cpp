@@ -235,9 +235,27 @@ TEST_F(GameLoopTest, ASecondStopSignalEndsTheProcessAtOnce) {
 // With no display and nothing to draw into instead, the start fails, says
 // why in the log and leaves no manager started. In a child process, whose
 // environment can lose DISPLAY freely; its status says whether anything was
-// wrong, and its standard error what.
+// wrong, and its standard error what. The child is a new run of the tests,
+// not a fork: with a display, this process has a window whose renderer runs
+// threads of its own, and a forked copy of it would wait for ever on their
+// locks when it closes the window.
 TEST_F(GameLoopTest, StartUpWithoutADisplayFailsAndLeavesNothingStarted) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(startWithoutADisplay(), ::testing::ExitedWithCode(0), "");
+}
+
+// A run that draws nothing (a replay being checked) neither tries a window
+// nor says it could not make one, whatever the display.
+TEST_F(GameLoopTest, AGameThatDrawsNothingTriesNoWindow) {
+    GameManager& game = GameManager::getInstance();
+    game.shutDown();
+    EngineReset::freshEngine();
+    ASSERT_EQ(game.startUpWithoutWindow(), 0);
+    EXPECT_FALSE(DisplayManager::getInstance().isStarted());
+    EXPECT_FALSE(DisplayManager::getInstance().hasWindow());
+    for (const std::string& message : logMessages()) {
+        EXPECT_THAT(message, ::testing::Not(::testing::StartsWith("DisplayManager::"))) << message;
+    }
 }
 
 TEST_F(GameLoopTest, ObjectsCreatedByAStepHandlerGetTheirFirstStepNextPass) {

@@ -1,6 +1,9 @@
 #include "files/PlayerFiles.h"
 #include "program/ReplayProgram.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
+
+#include <lumivex/core/LogManager.h>
+#include <lumivex/testing/EngineReset.h>
 
 #include <gmock/gmock.h>
 
@@ -21,7 +24,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class PlayerFilesTest : public EngineTest {};
+class PlayerFilesTest : public GameTest {};
 
 // Nothing may reach the new name before its bytes are on disk, and the
 // rename is not done until the folder's entry is: a crash at any moment then
@@ -110,6 +113,20 @@ TEST_F(PlayerFilesTest, AFifoAFolderOrADeviceIsRefusedAtOnce) {
         EXPECT_EQ(std::fgetc(err), EOF) << "one line only";
         std::fclose(err);
     }
+}
+
+// A check run in the folder of a game that is playing there leaves that
+// game's log as it is.
+TEST_F(PlayerFilesTest, CheckingAReplayWritesNoLog) {
+    EngineReset::freshHeadlessEngine(recorder);
+    writeFile(LOG_FILE_NAME, "another run's log\n");
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(runReplay(LX_SOURCE_DIR "/tests/replays/left-turn-drop-escape.tumbra-replay", true, out, err),
+              0);
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_EQ(contentsOf(workDir / LOG_FILE_NAME), "another run's log\n");
 }
 
 } // namespace
