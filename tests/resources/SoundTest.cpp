@@ -434,18 +434,35 @@ protected:
     std::filesystem::path dir;
 };
 
-[[noreturn]] void playThenExit(const std::string& soundFile, bool muted) {
+// Muted, it writes how long after the device opened the mute took hold
+// (in milliseconds) to `mutedAfter`, and waits a second before it exits.
+[[noreturn]] void playThenExit(const std::string& soundFile, bool muted, const std::string& mutedAfter) {
     ResourceManager& resources = ResourceManager::getInstance();
+    const auto opened = std::chrono::steady_clock::now();
     if (resources.loadSound(soundFile, "blip") != 0 || resources.loadMusic(soundFile, "tune") != 0) {
         std::exit(2);
     }
     resources.setMuted(muted);
+    if (muted) {
+        const auto elapsed = std::chrono::steady_clock::now() - opened;
+        std::ofstream(mutedAfter) << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    }
     resources.getSound("blip")->play(false);
     resources.getMusic("tune")->play(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(muted ? 1000 : 300));
     // Exit with the music still playing: the manager, a function-local
     // static, must take its players down cleanly.
     std::exit(0);
+}
+
+// The bytes a second of a WAV file's sound takes, from its header.
+std::uint32_t waveByteRate(const std::filesystem::path& file) {
+    const std::string bytes = contentsOf(file);
+    std::uint32_t rate = 0;
+    for (std::size_t i = 0; i < 4 && bytes.size() >= 32; ++i) {
+        rate |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[28 + i])) << (8 * i);
+    }
+    return rate;
 }
 
 // The bytes after the "data" tag of a WAV file; empty if there is none.
@@ -469,7 +486,8 @@ TEST_P(AudioDeviceTest, PlaysThroughTheDeviceUnlessMutedAndExitsCleanlyWhilePlay
     const EnvironmentOverride conf("ALSOFT_CONF", (dir / "alsoft.conf").c_str());
     // The driver list would win over the file (./check names the null driver).
     const EnvironmentOverride drivers("ALSOFT_DRIVERS", nullptr);
-    EXPECT_EXIT(playThenExit(blip(), muted), ::testing::ExitedWithCode(0), "");
+    const std::string mutedAfter = (dir / "muted-after").string();
+    EXPECT_EXIT(playThenExit(blip(), muted, mutedAfter), ::testing::ExitedWithCode(0), "");
 
     if (!std::filesystem::exists(dir / "out.wav")) {
         GTEST_SKIP() << "this OpenAL has no wave driver";
@@ -478,10 +496,11 @@ TEST_P(AudioDeviceTest, PlaysThroughTheDeviceUnlessMutedAndExitsCleanlyWhilePlay
     const auto audible = std::count_if(samples.begin(), samples.end(), [](char byte) { return byte != 0; });
     if (muted) {
         EXPECT_EQ(audible, 0) << "the device wrote sound while muted";
-        // 300 ms of the quietest output the driver writes (mono, 8 bits,
-        // 8 kHz) would be 2,400 bytes; what it mixed before the mute took
-        // hold is far less.
-        EXPECT_LT(samples.size(), 2400u) << "the device went on mixing while muted";
+        // Only what it mixed before the mute took hold, a few periods at
+        // most, and nothing of the second after it.
+        const double mixedMs = 1000.0 * static_cast<double>(samples.size()) / waveByteRate(dir / "out.wav");
+        EXPECT_LT(mixedMs, std::stod(contentsOf(mutedAfter)) + 250.0)
+            << "the device went on mixing while muted";
     } else {
         ASSERT_GT(samples.size(), 1000u);
         EXPECT_GT(audible, static_cast<std::ptrdiff_t>(samples.size() / 10))

@@ -124,6 +124,10 @@ TEST_F(ProgramRunTest, TheWindowIsTitledTumbraAndOfTheMenuEntrysClass) {
     start(tumbra, workDir);
     const unsigned long window = waitForTumbraWindow(std::chrono::seconds(10));
     ASSERT_NE(window, 0u) << output();
+    // Started to the end, so that the stop signal below ends it in order.
+    ASSERT_TRUE(
+        logHas("InfoBox::InfoBox(): Creating info box at (15.000000, 17.000000)", std::chrono::seconds(10)))
+        << output();
     EXPECT_EQ(firstLineOf("xdotool getwindowname " + std::to_string(window)), "Tumbra");
     EXPECT_EQ(firstLineOf("xdotool search --class '^tumbra$'"), std::to_string(window));
     ASSERT_TRUE(tumbra.signal(SIGTERM));

@@ -50,9 +50,11 @@ bool WindowWatcher::watch(unsigned long window, const std::string& className) {
     return true;
 }
 
+// The window may be gone already (the window library destroys it before it
+// makes a new one for full screen): nothing is asked of it, and its last
+// events are dropped.
 void WindowWatcher::stop() {
     if (connection != nullptr && watched != 0) {
-        XSelectInput(connection, watched, NoEventMask);
         XSync(connection, True);
     }
     watched = 0;

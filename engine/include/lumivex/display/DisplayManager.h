@@ -40,7 +40,9 @@ public:
     // Shows the frame drawn so far and clears the next one; -1 with no window.
     // A frame that draws exactly what the window already shows is neither
     // painted nor shown again (the screen keeps its pixels), except that the
-    // window is repainted at least every half second.
+    // window is repainted when the window system says it lost pixels (or,
+    // where it cannot say so, every half second). Nothing is painted while
+    // nobody can see the window (isWindowSeen).
     int swapBuffers();
     // The next swapBuffers paints and shows its frame even when it is the same
     // as the one on screen: for when the window may have lost its pixels.
