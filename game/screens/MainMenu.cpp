@@ -2,10 +2,13 @@
 
 #include "files/ReplayStore.h"
 #include "files/ScoreStore.h"
+#include "files/Settings.h"
+#include "files/SettingsWriter.h"
 #include "play/PanelDrawing.h"
 #include "replays/Demo.h"
 #include "replays/Recording.h"
 #include "screens/KeyHold.h"
+#include "screens/OptionsScreen.h"
 #include "screens/TitleBanner.h"
 
 #include <lumivex/core/GameManager.h>
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -41,6 +45,8 @@ constexpr const char* SCORES_HEADINGS = "Rank      Score   Lines  Level  Date   
 constexpr const char* NO_SCORES = "No scores yet";
 constexpr const char* SCORES_HINT = "Press any key";
 
+constexpr const char* NOT_SAVED = "The options could not be saved; they last for this run:";
+
 // How long the menu waits without a key before it shows a demo.
 constexpr int MILLISECONDS_BEFORE_DEMO = 30000;
 
@@ -53,6 +59,19 @@ std::string scoreRow(int rank, const ScoreEntry& entry) {
 }
 
 lx::Music* music(const char* label) { return lx::ResourceManager::getInstance().getMusic(label); }
+
+// The options' settings in force at once: the volumes, the mute when the
+// screen changed it (M may have muted the run meanwhile), the rest for the
+// next game.
+void putInForce(const Settings& settings) {
+    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    if (settings.muted != currentSettings().muted) {
+        resources.setMuted(settings.muted);
+    }
+    resources.setSoundVolume(settings.soundVolume);
+    resources.setMusicVolume(settings.musicVolume);
+    useSettings(settings);
+}
 
 } // namespace
 
@@ -94,9 +113,10 @@ int MainMenu::eventHandler(const lx::Event* event) {
         return 1;
     }
     passesWithoutKey = 0;
-    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !isListening()) {
+    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !isListening() || options != nullptr) {
         return 1;
     }
+    notice.clear();
     if (showingScores) {
         // Escape is the score panel's: it closes the table instead of quitting.
         if (key->getKey() != lx::ESCAPE) {
@@ -104,6 +124,8 @@ int MainMenu::eventHandler(const lx::Event* event) {
         }
     } else if (key->getKey() == lx::H) {
         showScores(true);
+    } else if (key->getKey() == lx::O) {
+        openOptions();
     } else if (key->getKey() == lx::ENTER) {
         startGame();
     } else if (const int level = levelOfDigit(key->getKey()); level != 0) {
@@ -139,7 +161,33 @@ void MainMenu::showBanners(bool show) {
     titleLX->setHidden(!show);
 }
 
+void MainMenu::openOptions() {
+    const Settings before = currentSettings();
+    options = new OptionsScreen(before, putInForce,
+                                [this, before](const Settings& after) { leaveOptions(before, after); });
+    showBanners(false);
+}
+
+void MainMenu::leaveOptions(const Settings& before, const Settings& after) {
+    putInForce(after);
+    const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const SettingsSave save = saveSettings(path, before, after);
+    if (save.outcome == SettingsSave::Outcome::REFUSED) {
+        // The changes stay in force for the run.
+        notice = save.reason;
+        lx::LogManager::getInstance().writeLog("MainMenu::leaveOptions(): Options not saved: %s",
+                                               notice.c_str());
+    }
+    lx::WorldManager::getInstance().scheduleDeletion(options);
+    optionsLeaving = true;
+    showBanners(true);
+}
+
 void MainMenu::step() {
+    if (optionsLeaving) {
+        options = nullptr;
+        optionsLeaving = false;
+    }
     if (demo) {
         if (demo->isOver()) {
             endDemo();
@@ -147,7 +195,7 @@ void MainMenu::step() {
         return;
     }
     // The player asked for the score table: it stays until a key.
-    if (gameStarted || showingScores || !isListening() || !demoAvailable) {
+    if (gameStarted || showingScores || !isListening() || !demoAvailable || options != nullptr) {
         passesWithoutKey = 0;
         return;
     }
@@ -194,7 +242,19 @@ void MainMenu::drawScores() const {
     drawText(lx::Vector(centre, SCORES_TOP_ROW + 15), SCORES_HINT, lx::ALIGN_CENTER, lx::GRAY);
 }
 
+void MainMenu::drawNotice(float centre, float rows) const {
+    drawText(lx::Vector(centre, rows - 2), NOT_SAVED, lx::ALIGN_CENTER, lx::YELLOW);
+    // The end of a long reason says why; its start is the folder.
+    const auto width = static_cast<std::size_t>(lx::DisplayManager::getInstance().getHorizontalChars());
+    const std::string why =
+        notice.size() <= width ? notice : "..." + notice.substr(notice.size() - width + 3);
+    drawText(lx::Vector(centre, rows - 1), why, lx::ALIGN_CENTER, lx::YELLOW);
+}
+
 int MainMenu::draw() {
+    if (options != nullptr && !optionsLeaving) {
+        return 0;
+    }
     if (showingScores) {
         drawScores();
     }
@@ -203,12 +263,15 @@ int MainMenu::draw() {
     const auto rows = static_cast<float>(display.getVerticalChars());
     if (demo) {
         drawText(lx::Vector(centre, rows - 1), DEMO_TEXT, lx::ALIGN_CENTER, lx::WHITE);
+    } else if (!notice.empty()) {
+        drawNotice(centre, rows);
     }
     drawText(lx::Vector(centre, rows - 8), "Press ENTER to start | Press ESCAPE to exit", lx::ALIGN_CENTER,
              lx::GRAY);
     drawText(lx::Vector(centre, rows - 6),
              "Press a NUM key to set the starting level | Current level: " + std::to_string(startLevel),
              lx::ALIGN_CENTER, lx::GRAY);
+    drawText(lx::Vector(centre, rows - 4), "Press O for options", lx::ALIGN_CENTER, lx::GRAY);
     drawText(lx::Vector(centre, rows - 3), "High Score: " + std::to_string(highScore), lx::ALIGN_CENTER,
              lx::GRAY);
     return 0;

@@ -112,6 +112,8 @@ int Score::eventHandler(const lx::Event* event) {
         }
         if (KeyHold::isHolding()) {
             KeyHold::keep(*key);
+        } else if (optionsOpen()) {
+            // The options screen's: Escape leaves it, and any key may be bound there.
         } else if (key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
             escape();
         } else if (key->getKeyboardAction() == lx::KEY_PRESSED &&
@@ -186,6 +188,11 @@ void Score::escape() {
     }
     lx::LogManager::getInstance().writeLog("Score::eventHandler(): ESCAPE pressed, quitting.");
     lx::GameManager::getInstance().setGameOver();
+}
+
+bool Score::optionsOpen() {
+    const auto* menu = static_cast<MainMenu*>(lx::WorldManager::getInstance().firstOfType("MainMenu"));
+    return menu != nullptr && menu->isShowingOptions();
 }
 
 bool Score::closeScoreTable() {

@@ -46,6 +46,7 @@ private:
     void escape();
     // Escape on the menu first closes the score table the menu shows.
     bool closeScoreTable();
+    static bool optionsOpen();
     void endGame();
     // Enters the game that has just ended in the table, once per game.
     void recordGame();

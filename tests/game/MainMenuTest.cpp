@@ -36,7 +36,7 @@ TEST_F(MainMenuTest, LinesShowTheLevelTheDigitChoseAndZeroIsTen) {
               "                                                             \n"
               "Press a NUM key to set the starting level | Current level: 10\n"
               "                                                             \n"
-              "                                                             \n"
+              "                     Press O for options                     \n"
               "                        High Score: 0                        \n");
     EXPECT_EQ(FrameRecorder::cellAt(recorder.lastFrame(), 21, 24)->color, GRAY);
 }
