@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +25,13 @@ std::string keyLabel(lx::Key key) {
     }
     if (label.size() == 1) {
         return std::string(1, upper(label[0]));
+    }
+    // The modifiers' names are short for their side: "lshift" is Left shift.
+    for (const std::string_view modifier : {"shift", "ctrl", "alt"}) {
+        if (label.size() == modifier.size() + 1 && label.compare(1, std::string::npos, modifier) == 0) {
+            label = std::string(label[0] == 'l' ? "left " : "right ").append(modifier);
+            break;
+        }
     }
     label[0] = upper(label[0]);
     for (char& c : label) {

@@ -7,8 +7,8 @@
 #include <string>
 
 // How a key reads on screen: a letter or digit in upper case ("E"), any other
-// name with a capital and spaces ("Left", "Space", "Left bracket"); "none"
-// for NO_KEY.
+// name with a capital and spaces ("Left", "Space", "Left bracket", "Left
+// shift"); "none" for NO_KEY.
 std::string keyLabel(lx::Key key);
 
 // How an action reads on screen ("Move left", "Rotate CW").

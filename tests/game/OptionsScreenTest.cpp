@@ -187,7 +187,8 @@ TEST_F(OptionsScreenTest, TheMenusAndTheWindowsKeysAreRefusedAndTheWaitGoesOn) {
         {ENTER, "Enter belongs to the menu: choose another key for Hold"},
         {NUM5, "5 belongs to the menu: choose another key for Hold"},
         {F11, "F11 belongs to the window: choose another key for Hold"},
-        {LEFT_ALT, "Lalt belongs to the window: choose another key for Hold"},
+        {LEFT_ALT, "Left alt belongs to the window: choose another key for Hold"},
+        {RIGHT_ALT, "Right alt belongs to the window: choose another key for Hold"},
         {NO_KEY, "That key cannot be bound: choose another key for Hold"},
     };
     for (const auto& r : refused) {
