@@ -79,6 +79,7 @@ void OptionsScreen::buildLines() {
     addDefaultsLine();
 }
 
+// First and in the order of Action, so that a key's line has its action's number.
 void OptionsScreen::addKeyLines() {
     for (int index = 0; index < ACTION_COUNT; ++index) {
         const auto action = static_cast<Action>(index);
