@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Makes the README's two screenshots from the real program on a virtual
-# screen: the title menu, and a game in progress with its panels. They go to
-# docs/title-menu.png and docs/game.png.
+# Makes the README's screenshots from the real program on a virtual screen:
+# the title menu, the options screen, and a game in progress with its panels.
+# They go to docs/title-menu.png, docs/options.png and docs/game.png.
 #
 #   tools/screenshots.sh [BUILD_DIR]     (default: build)
 #
@@ -35,6 +35,8 @@ trap cleanup EXIT
 ln -s "$BUILD_DIR/sprites" "$BUILD_DIR/sounds" "$BUILD_DIR/lx-font.ttf" "$WORK/"
 cd "$WORK"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1
+# The defaults, whatever the player's own settings are; nothing saved reaches them.
+export XDG_CONFIG_HOME="$WORK/config"
 faketime -f '@2026-01-01 12:00:00' "$BUILD_DIR/tumbra" >tumbra.out 2>&1 &
 TUMBRA_PID=$!
 
@@ -94,6 +96,15 @@ for shot in 1 2 3 4 5 6 7 8; do
 done
 cp "$(ls -S "$WORK"/menu-*.png | head -n 1)" "$DOCS/title-menu.png"
 echo "wrote $DOCS/title-menu.png"
+
+# The options screen: the slide delay a pass shorter, then Rotate CW given Q,
+# whose action takes E. The defaults come back before leaving, so nothing is
+# saved and the game below has the usual keys.
+keys o Down Down Down Down Down Down Down Down Down Down Left Up Up Up Up Up Up Return q
+sleep 0.5
+shoot "$DOCS/options.png"
+keys Up Up Up Up Up Return Return Escape
+sleep 0.5
 
 # A game at level 3, a few pieces down, one put aside, the next one on its way.
 keys 3 Return

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -223,6 +226,20 @@ std::string fileToReplace(const std::string& path, std::string& problem) {
     return resolved;
 }
 
+// Another copy of the game saving holds the lock for a few milliseconds:
+// wait for it a moment (at most a second, and only as the player leaves the
+// options screen), then give up with the lock's reason.
+std::unique_ptr<PlayerFiles::FileLock> takeLock(const std::string& lockPath) {
+    constexpr int TRIES = 100;
+    for (int attempt = 1;; ++attempt) {
+        auto lock = std::make_unique<PlayerFiles::FileLock>(lockPath);
+        if (lock->held() || !lock->busy() || attempt == TRIES) {
+            return lock;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 } // namespace
 
 SettingsRewrite rewriteSettings(const std::optional<std::string_view>& original, const Settings& before,
@@ -260,9 +277,9 @@ SettingsSave saveSettings(const std::string& path, const Settings& before, const
     }
     // Read, merge and write under one lock: a save by another copy of the
     // game lands wholly before or wholly after this one.
-    const PlayerFiles::FileLock lock(folder + "/" + LOCK_NAME);
-    if (!lock.held()) {
-        return refused(lock.problem());
+    const std::unique_ptr<PlayerFiles::FileLock> lock = takeLock(folder + "/" + LOCK_NAME);
+    if (!lock->held()) {
+        return refused(lock->problem());
     }
     std::string problem;
     const std::string file = fileToReplace(path, problem);

@@ -1,6 +1,6 @@
 #include "play/PieceLook.h"
 
-#include "play/Tile.h"
+#include "rules/TileTypes.h"
 
 #include <array>
 

@@ -6,11 +6,11 @@
 #include "play/Queue.h"
 #include "play/Tile.h"
 #include "rules/GameEvents.h"
+#include "rules/KeyLabels.h"
 
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/input/InputManager.h>
-#include <lumivex/input/KeyNames.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/resources/Sprite.h>
 #include <lumivex/world/EventFocus.h>
@@ -18,7 +18,6 @@
 #include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -219,11 +218,9 @@ void Tetronimo::pause() {
         return;
     }
     paused = true;
-    std::string key(lx::keyName(controls.getBindings().keyOf(Action::PAUSE)));
-    for (char& c : key) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    cover = new PauseCover(key.empty() ? "PAUSE" : key);
+    // Without a key of its own, the action still has the Pause key.
+    const lx::Key key = controls.getBindings().keyOf(Action::PAUSE);
+    cover = new PauseCover(keyLabel(key == lx::NO_KEY ? lx::PAUSE : key));
     // Held where it is: resuming goes on with the tune, not from its start.
     if (lx::Music* music = heardMusic()) {
         music->pause();

@@ -3,8 +3,8 @@
 namespace {
 
 bool isKey(Happening what) {
-    return what == Happening::ENTER || what == Happening::H_KEY || what == Happening::ESCAPE ||
-           what == Happening::OTHER_KEY;
+    return what == Happening::ENTER || what == Happening::H_KEY || what == Happening::O_KEY ||
+           what == Happening::ESCAPE || what == Happening::OTHER_KEY;
 }
 
 bool isPlayersGame(Screen screen) { return screen == Screen::GAME || screen == Screen::PAUSED; }
@@ -13,6 +13,7 @@ Screen onTitle(Happening what) {
     switch (what) {
         case Happening::ENTER: return Screen::GAME;
         case Happening::H_KEY: return Screen::BEST_TEN;
+        case Happening::O_KEY: return Screen::OPTIONS;
         case Happening::ESCAPE: return Screen::STOPPED;
         case Happening::IDLE: return Screen::DEMO;
         default: return Screen::TITLE;
@@ -39,6 +40,8 @@ Screen nextScreen(Screen from, Happening what) {
         case Screen::TITLE: return onTitle(what);
         // Any key closes the table; Escape too, without quitting.
         case Screen::BEST_TEN: return isKey(what) ? Screen::TITLE : from;
+        // Escape leaves the options; every other key is theirs.
+        case Screen::OPTIONS: return what == Happening::ESCAPE ? Screen::TITLE : from;
         case Screen::GAME:
         case Screen::PAUSED: return inGame(from, what);
         case Screen::GAME_OVER: return what == Happening::ESCAPE ? Screen::TITLE : from;
@@ -67,6 +70,7 @@ const char* screenName(Screen screen) {
     switch (screen) {
         case Screen::TITLE: return "title";
         case Screen::BEST_TEN: return "best ten";
+        case Screen::OPTIONS: return "options";
         case Screen::GAME: return "game";
         case Screen::PAUSED: return "paused";
         case Screen::GAME_OVER: return "game over";

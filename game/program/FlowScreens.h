@@ -6,6 +6,7 @@
 enum class Screen {
     TITLE,     // the title menu, banners shown
     BEST_TEN,  // the title menu showing the best-ten table
+    OPTIONS,   // the title menu's options screen, which has every key
     GAME,      // a player's game under way
     PAUSED,    // a player's game paused
     GAME_OVER, // a player's game topped out, still in view
@@ -19,6 +20,7 @@ enum class Screen {
 enum class Happening {
     ENTER,
     H_KEY,
+    O_KEY,
     ESCAPE,
     OTHER_KEY,
     // The menu went 30 seconds without a key.

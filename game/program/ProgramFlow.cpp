@@ -2,11 +2,14 @@
 
 #include "files/PlayerFiles.h"
 #include "files/ReplayStore.h"
+#include "files/SettingsWriter.h"
 #include "play/GameStart.h"
 #include "play/Tetronimo.h"
+#include "play/TileColorManager.h"
 #include "replays/Demo.h"
 #include "replays/GameTally.h"
 #include "rules/GameEvents.h"
+#include "screens/InfoBox.h"
 #include "screens/MainMenu.h"
 #include "screens/Score.h"
 
@@ -52,7 +55,10 @@ ScoreEntry entryOf(const FinishedGame& game) {
 } // namespace
 
 ProgramFlow::ProgramFlow(Screen first, const Settings& settings)
-    : current(first), inForce(settings), clock([] { return std::chrono::system_clock::now(); }) {}
+    : current(first),
+      inForce(settings),
+      inFile(settings),
+      clock([] { return std::chrono::system_clock::now(); }) {}
 
 ProgramFlow::~ProgramFlow() {
     if (observing) {
@@ -86,8 +92,10 @@ void ProgramFlow::inputDelivered(const lx::InputEvent& event) {
         }
         return;
     }
-    // A demo's keys were another game's: they mute nothing.
-    if (pressed && current != Screen::DEMO && inForce.bindings.actionOf(event.key) == Action::MUTE) {
+    // A demo's keys were another game's: they mute nothing; on the options
+    // screen every key is the screen's.
+    if (pressed && current != Screen::DEMO && current != Screen::OPTIONS &&
+        inForce.bindings.actionOf(event.key) == Action::MUTE) {
         toggleMute();
     }
 }
@@ -131,6 +139,7 @@ void ProgramFlow::loopEnded() { happen(Happening::CLOSED); }
 
 void ProgramFlow::startPlayersGame(int startLevel) {
     current = nextScreen(Screen::TITLE, Happening::ENTER);
+    lastStartLevel = startLevel;
     const std::uint32_t seed = seeds.take();
     const PlaySettings settings = inForce.forPlay();
     if (recording) {
@@ -175,6 +184,35 @@ std::unique_ptr<Demo> ProgramFlow::startDemo() {
 }
 
 void ProgramFlow::demoOver() { happen(Happening::DEMO_OVER); }
+
+void ProgramFlow::optionsShown(bool shown) { happen(shown ? Happening::O_KEY : Happening::ESCAPE); }
+
+void ProgramFlow::putInForce(const Settings& changed) {
+    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    // The mute key may have changed the sound since: only a change made on
+    // the screen overrides it.
+    if (changed.muted != inForce.muted) {
+        resources.setMuted(changed.muted);
+    }
+    resources.setSoundVolume(changed.soundVolume);
+    resources.setMusicVolume(changed.musicVolume);
+    TileColorManager::getInstance().setPalette(changed.palette);
+    if (auto* box = firstObject<InfoBox>("InfoBox")) {
+        box->showKeys(changed.bindings);
+    }
+    inForce = changed;
+}
+
+std::string ProgramFlow::saveOptions(const Settings& changed) {
+    putInForce(changed);
+    const std::string path = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const SettingsSave save = saveSettings(path, inFile, changed);
+    if (save.outcome == SettingsSave::Outcome::REFUSED) {
+        return save.reason;
+    }
+    inFile = changed;
+    return {};
+}
 
 FinishedGame ProgramFlow::endOfGame() const {
     FinishedGame game;

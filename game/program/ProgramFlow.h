@@ -46,7 +46,7 @@ public:
     void setClock(Clock wallClock) { clock = std::move(wallClock); }
 
     Screen screen() const { return current; }
-    const Settings& settings() const { return inForce; }
+    const Settings& settings() const override { return inForce; }
     // The table, or null when the run keeps none.
     ScoreStore* scoreStore() { return table.get(); }
 
@@ -63,12 +63,17 @@ public:
     // What the screens ask.
     const ScoreStore* scores() const override { return table.get(); }
     bool keysWaiting() const override { return held.isHolding(); }
+    int startLevelChosen() const override { return lastStartLevel; }
     void startPlayersGame(int startLevel) override;
     void tableShown(bool shown) override;
     bool closeTable() override;
     void gameLeft() override;
     std::unique_ptr<Demo> startDemo() override;
     void demoOver() override;
+    void optionsShown(bool shown) override;
+    bool optionsOpen() const override { return current == Screen::OPTIONS; }
+    void putInForce(const Settings& changed) override;
+    std::string saveOptions(const Settings& changed) override;
 
 private:
     void happen(Happening what);
@@ -82,6 +87,10 @@ private:
 
     Screen current;
     Settings inForce;
+    // The settings as the player's file last had them, read or saved: a save
+    // writes only what changed since.
+    Settings inFile;
+    int lastStartLevel = 1;
     Clock clock;
     GameSeeds seeds;
     KeyHold held;

@@ -30,7 +30,7 @@ std::optional<Action> Bindings::actionOf(lx::Key key) const {
 
 const char* Bindings::reservedFor(lx::Key key) {
     if (key == lx::ESCAPE || key == lx::ENTER || key == lx::H || key == lx::O ||
-        (key >= lx::NUM0 && key <= lx::NUM9)) {
+        (key >= lx::NUM0 && key <= lx::NUM9) || (key >= lx::KEYPAD0 && key <= lx::KEYPAD9)) {
         return "menu";
     }
     if (key == lx::F11 || key == lx::LEFT_ALT || key == lx::RIGHT_ALT) {

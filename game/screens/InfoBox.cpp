@@ -2,15 +2,17 @@
 
 #include "play/PanelDrawing.h"
 #include "rules/GameEvents.h"
+#include "rules/KeyLabels.h"
 
 #include <lumivex/core/LogManager.h>
-#include <lumivex/input/KeyNames.h>
 
 #include <array>
-#include <cctype>
 #include <string>
 
 namespace {
+
+// A key as the box names it; "-" for an action left without a key.
+std::string boxLabel(lx::Key key) { return key == lx::NO_KEY ? "-" : keyLabel(key); }
 
 constexpr lx::Vector BOX_POSITION{15.0f, 17.0f};
 constexpr const char* EDGE = "___________________";
@@ -42,10 +44,10 @@ std::array<std::string, InfoBox::CONTROL_LINES> controlsOf(const Bindings& keys)
     std::array<std::string, InfoBox::CONTROL_LINES> lines;
     std::size_t i = 0;
     for (const ControlLine& line : CONTROL_LINES) {
-        lines[i++] = keyLabel(keys.keyOf(line.action)) + ": " + line.what;
+        lines[i++] = boxLabel(keys.keyOf(line.action)) + ": " + line.what;
     }
     lines[i++] =
-        keyLabel(keys.keyOf(Action::PAUSE)) + ": Pause  " + keyLabel(keys.keyOf(Action::MUTE)) + ": Mute";
+        boxLabel(keys.keyOf(Action::PAUSE)) + ": Pause  " + boxLabel(keys.keyOf(Action::MUTE)) + ": Mute";
     lines[i] = ESCAPE_LINE;
     return lines;
 }
@@ -64,15 +66,6 @@ std::string rankTextOf(const EventScoreEntered& entered) {
 
 } // namespace
 
-std::string keyLabel(lx::Key key) {
-    std::string label(lx::keyName(key));
-    if (label.empty()) {
-        return "-";
-    }
-    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-    return label;
-}
-
 InfoBox::InfoBox(const Bindings& keys) : controls(controlsOf(keys)) {
     setType("InfoBox");
     setSolidness(lx::INTANGIBLE);
@@ -82,6 +75,8 @@ InfoBox::InfoBox(const Bindings& keys) : controls(controlsOf(keys)) {
                                            static_cast<double>(BOX_POSITION.x),
                                            static_cast<double>(BOX_POSITION.y));
 }
+
+void InfoBox::showKeys(const Bindings& keys) { controls = controlsOf(keys); }
 
 int InfoBox::eventHandler(const lx::Event* event) {
     if (const auto* start = event->as<EventStart>()) {

@@ -21,6 +21,9 @@ public:
     int eventHandler(const lx::Event* event) override;
     int draw() override;
 
+    // The keys in force from now on, as the options screen changes them.
+    void showKeys(const Bindings& keys);
+
     bool isVisible() const { return visible; }
     bool isGameLost() const { return gameLost; }
     // The controls as the box shows them, one line each.
@@ -39,6 +42,3 @@ private:
     std::string rankText;
     std::array<std::string, CONTROL_LINES> controls;
 };
-
-// A key as the box names it: "Left", "Space", "X"; "-" for no key.
-std::string keyLabel(lx::Key key);

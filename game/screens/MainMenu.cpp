@@ -1,9 +1,11 @@
 #include "screens/MainMenu.h"
 
 #include "files/ScoreStore.h"
+#include "files/Settings.h"
 #include "play/GameStart.h"
 #include "play/PanelDrawing.h"
 #include "replays/Demo.h"
+#include "screens/OptionsScreen.h"
 #include "screens/ScreenFlow.h"
 #include "screens/TitleBanner.h"
 
@@ -18,19 +20,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
 constexpr int HIGHEST_LEVEL = 10;
 
-// The starting level a key chooses on the main row of digits (0 is level 10),
-// or 0 for any other key.
+// The starting level a digit key chooses, on the main row or the keypad (0
+// is level 10), or 0 for any other key.
 int levelOfDigit(lx::Key key) {
     if (key >= lx::NUM1 && key <= lx::NUM9) {
         return key - lx::NUM1 + 1;
     }
-    return key == lx::NUM0 ? HIGHEST_LEVEL : 0;
+    if (key >= lx::KEYPAD1 && key <= lx::KEYPAD9) {
+        return key - lx::KEYPAD1 + 1;
+    }
+    return key == lx::NUM0 || key == lx::KEYPAD0 ? HIGHEST_LEVEL : 0;
 }
 
 // The score table's rows, centred where the banners stand.
@@ -39,6 +45,8 @@ constexpr const char* SCORES_TITLE = "BEST SCORES";
 constexpr const char* SCORES_HEADINGS = "Rank      Score   Lines  Level  Date      ";
 constexpr const char* NO_SCORES = "No scores yet";
 constexpr const char* SCORES_HINT = "Press any key";
+
+constexpr const char* NOT_SAVED = "The options could not be saved; they last for this run:";
 
 // How long the menu waits without a key before it shows a demo.
 constexpr int MILLISECONDS_BEFORE_DEMO = 30000;
@@ -65,7 +73,8 @@ MainMenu::MainMenu(int highScoreToShow, ScreenFlow* screenFlow) : flow(screenFlo
     setAltitude(lx::MAX_ALTITUDE);
     titleTumbra = new TitleTumbra;
     titleLX = new TitleLX;
-    startLevel = 1;
+    // The level chosen for the last game stays chosen for the next.
+    startLevel = flow != nullptr ? flow->startLevelChosen() : 1;
     highScore = highScoreToShow;
     if (lx::Music* title = music("tumbra_music_title")) {
         title->play(true);
@@ -93,9 +102,10 @@ int MainMenu::eventHandler(const lx::Event* event) {
         return 1;
     }
     passesWithoutKey = 0;
-    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !isListening()) {
+    if (key->getKeyboardAction() != lx::KEY_PRESSED || gameStarted || !isListening() || options != nullptr) {
         return 1;
     }
+    notice.clear();
     if (showingScores) {
         // Escape is the score panel's: the flow closes the table instead of quitting.
         if (key->getKey() != lx::ESCAPE) {
@@ -103,6 +113,8 @@ int MainMenu::eventHandler(const lx::Event* event) {
         }
     } else if (key->getKey() == lx::H) {
         showScores(true);
+    } else if (key->getKey() == lx::O) {
+        openOptions();
     } else if (key->getKey() == lx::ENTER) {
         startGame();
     } else if (const int level = levelOfDigit(key->getKey()); level != 0) {
@@ -145,7 +157,35 @@ void MainMenu::showBanners(bool show) {
     titleLX->setHidden(!show);
 }
 
+void MainMenu::openOptions() {
+    if (flow == nullptr) {
+        return;
+    }
+    options = new OptionsScreen(
+        flow->settings(), [this](const Settings& changed) { flow->putInForce(changed); },
+        [this](const Settings& after) { leaveOptions(after); });
+    flow->optionsShown(true);
+    showBanners(false);
+}
+
+void MainMenu::leaveOptions(const Settings& after) {
+    notice = flow->saveOptions(after);
+    if (!notice.empty()) {
+        lx::LogManager::getInstance().writeLog("MainMenu::leaveOptions(): Options not saved: %s",
+                                               notice.c_str());
+    }
+    lx::WorldManager::getInstance().scheduleDeletion(options);
+    optionsLeaving = true;
+    showBanners(true);
+}
+
 void MainMenu::step() {
+    if (optionsLeaving) {
+        // Gone only now, so that the Escape that left the screen quits nothing.
+        options = nullptr;
+        optionsLeaving = false;
+        flow->optionsShown(false);
+    }
     if (demo) {
         if (demo->isOver()) {
             endDemo();
@@ -153,7 +193,7 @@ void MainMenu::step() {
         return;
     }
     // The player asked for the score table: it stays until a key.
-    if (gameStarted || showingScores || !isListening() || !demoAvailable) {
+    if (gameStarted || showingScores || !isListening() || !demoAvailable || options != nullptr) {
         passesWithoutKey = 0;
         return;
     }
@@ -203,7 +243,19 @@ void MainMenu::drawScores() const {
     drawText(lx::Vector(centre, SCORES_TOP_ROW + 15), SCORES_HINT, lx::ALIGN_CENTER, lx::GRAY);
 }
 
+void MainMenu::drawNotice(float centre, float rows) const {
+    drawText(lx::Vector(centre, rows - 2), NOT_SAVED, lx::ALIGN_CENTER, lx::YELLOW);
+    // The end of a long reason says why; its start is the folder.
+    const auto width = static_cast<std::size_t>(lx::DisplayManager::getInstance().getHorizontalChars());
+    const std::string why =
+        notice.size() <= width ? notice : "..." + notice.substr(notice.size() - width + 3);
+    drawText(lx::Vector(centre, rows - 1), why, lx::ALIGN_CENTER, lx::YELLOW);
+}
+
 int MainMenu::draw() {
+    if (options != nullptr && !optionsLeaving) {
+        return 0;
+    }
     if (showingScores) {
         drawScores();
     }
@@ -212,12 +264,15 @@ int MainMenu::draw() {
     const auto rows = static_cast<float>(display.getVerticalChars());
     if (demo) {
         drawText(lx::Vector(centre, rows - 1), DEMO_TEXT, lx::ALIGN_CENTER, lx::WHITE);
+    } else if (!notice.empty()) {
+        drawNotice(centre, rows);
     }
     drawText(lx::Vector(centre, rows - 8), "Press ENTER to start | Press ESCAPE to exit", lx::ALIGN_CENTER,
              lx::GRAY);
     drawText(lx::Vector(centre, rows - 6),
              "Press a NUM key to set the starting level | Current level: " + std::to_string(startLevel),
              lx::ALIGN_CENTER, lx::GRAY);
+    drawText(lx::Vector(centre, rows - 4), "Press O for options", lx::ALIGN_CENTER, lx::GRAY);
     drawText(lx::Vector(centre, rows - 3), "High Score: " + std::to_string(highScore), lx::ALIGN_CENTER,
              lx::GRAY);
     return 0;

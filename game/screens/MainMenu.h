@@ -3,9 +3,12 @@
 #include <lumivex/world/Object.h>
 
 #include <memory>
+#include <string>
 
 class Demo;
+class OptionsScreen;
 class ScreenFlow;
+struct Settings;
 class TitleLX;
 class TitleTumbra;
 
@@ -15,7 +18,9 @@ class TitleTumbra;
 // place of the banners until the next key (Escape, seen by the score panel
 // and handed to the flow, closes it too, without quitting). After 30 seconds without a key, a demo
 // plays in place of the banners, behind the menu's lines, until a key ends
-// it or its game has ended; the menu is then as it was.
+// it or its game has ended; the menu is then as it was. O opens the options
+// screen in place of the banners and the menu's lines; every key is the
+// screen's until Escape leaves it.
 class MainMenu : public lx::Object {
 public:
     // A menu made as a game ends hears the keys of that pass at the next
@@ -40,6 +45,8 @@ public:
     void showScores(bool show);
     TitleTumbra* getTitleTumbra() const { return titleTumbra; }
     TitleLX* getTitleLX() const { return titleLX; }
+    // The options screen is up (until the step after its Escape).
+    bool isShowingOptions() const { return options != nullptr; }
     // The demo playing, or null.
     Demo* getDemo() const { return demo.get(); }
 
@@ -56,6 +63,9 @@ private:
     void endDemo();
     void showBanners(bool show);
     void drawScores() const;
+    void openOptions();
+    void leaveOptions(const Settings& after);
+    void drawNotice(float centre, float rows) const;
 
     TitleLX* titleLX = nullptr;
     TitleTumbra* titleTumbra = nullptr;
@@ -70,4 +80,9 @@ private:
     int passesWithoutKey = 0;
     // False once no replay could be found to show.
     bool demoAvailable = true;
+    // Owned: removed by the menu on its leave; gone at the next step.
+    OptionsScreen* options = nullptr;
+    bool optionsLeaving = false;
+    // Why the options' save failed, shown until the next key.
+    std::string notice;
 };

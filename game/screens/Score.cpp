@@ -96,8 +96,9 @@ int Score::eventHandler(const lx::Event* event) {
     }
     if (const auto* key = event->as<lx::EventKeyboard>()) {
         // A demo's keys were another game's: they leave nothing. Keys held
-        // back by the flow reach the panel when it lets them go.
-        const bool heard = !demo && (flow == nullptr || !flow->keysWaiting());
+        // back by the flow reach the panel when it lets them go. The options
+        // screen has every key while it is up: Escape leaves it.
+        const bool heard = !demo && (flow == nullptr || (!flow->keysWaiting() && !flow->optionsOpen()));
         if (heard && key->getKeyboardAction() == lx::KEY_PRESSED && key->getKey() == lx::ESCAPE) {
             escape();
         }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class Demo;
 class ScoreStore;
+struct Settings;
 
 // What the title menu and the score panel ask of whoever owns the program's
 // flow: they draw and hear their keys, the flow decides what a game, a demo
@@ -21,6 +23,9 @@ public:
     // next step: no screen acts on them before then.
     virtual bool keysWaiting() const = 0;
 
+    // The starting level of the run's last game, which a new menu offers
+    // again; 1 before the first.
+    virtual int startLevelChosen() const = 0;
     // The menu's Enter: a player's game at `startLevel`, with the run's
     // settings and next seed, recorded.
     virtual void startPlayersGame(int startLevel) = 0;
@@ -37,6 +42,20 @@ public:
     virtual std::unique_ptr<Demo> startDemo() = 0;
     // The menu has stopped its demo.
     virtual void demoOver() = 0;
+
+    // The settings in force.
+    virtual const Settings& settings() const = 0;
+    // The menu has opened its options screen, or taken it away again.
+    virtual void optionsShown(bool shown) = 0;
+    // True while the options screen is up: every key is its own.
+    virtual bool optionsOpen() const = 0;
+    // A change made on the options screen, in force at once: a volume is
+    // heard, a palette seen, a key works.
+    virtual void putInForce(const Settings& changed) = 0;
+    // The options screen was left with `changed`: put in force and saved to
+    // the player's settings file. "" when saved or nothing changed, else the
+    // one line that says why not (the changes then last for the run).
+    virtual std::string saveOptions(const Settings& changed) = 0;
 
 protected:
     ~ScreenFlow() = default;

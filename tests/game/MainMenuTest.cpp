@@ -36,20 +36,22 @@ TEST_F(MainMenuTest, LinesShowTheLevelTheDigitChoseAndZeroIsTen) {
               "                                                             \n"
               "Press a NUM key to set the starting level | Current level: 10\n"
               "                                                             \n"
-              "                                                             \n"
+              "                     Press O for options                     \n"
               "                        High Score: 0                        \n");
     EXPECT_EQ(FrameRecorder::cellAt(recorder.lastFrame(), 21, 24)->color, GRAY);
 }
 
-TEST_F(MainMenuTest, DigitsOfTheMainRowChooseTheLevelOnPress) {
+TEST_F(MainMenuTest, DigitsOfTheMainRowAndTheKeypadChooseTheLevelOnPress) {
     struct Case {
         Key key;
         KeyboardAction action;
         int level; // the starting level afterwards
     };
     const std::vector<Case> cases = {
-        {NUM3, KEY_PRESSED, 3},  {NUM9, KEY_PRESSED, 9},   {NUM0, KEY_PRESSED, 10}, {NUM1, KEY_PRESSED, 1},
-        {NUM5, KEY_RELEASED, 1}, {NO_KEY, KEY_PRESSED, 1}, {A, KEY_PRESSED, 1},     {NUM7, KEY_PRESSED, 7},
+        {NUM3, KEY_PRESSED, 3},      {NUM9, KEY_PRESSED, 9},    {NUM0, KEY_PRESSED, 10},
+        {NUM1, KEY_PRESSED, 1},      {NUM5, KEY_RELEASED, 1},   {NO_KEY, KEY_PRESSED, 1},
+        {A, KEY_PRESSED, 1},         {KEYPAD4, KEY_PRESSED, 4}, {KEYPAD0, KEY_PRESSED, 10},
+        {KEYPAD9, KEY_RELEASED, 10}, {KEYPAD1, KEY_PRESSED, 1}, {NUM7, KEY_PRESSED, 7},
     };
     startProgram();
     const MainMenu* menu = the<MainMenu>("MainMenu");
@@ -92,7 +94,7 @@ TEST_F(MainMenuTest, EnterStartsTheGameOnPressNotOnRelease) {
     EXPECT_EQ(countOfType("TitleLX"), 0);
 }
 
-TEST_F(MainMenuTest, EscapeFromAGameBringsANewMenuAtLevelOneWithTheTitleMusic) {
+TEST_F(MainMenuTest, EscapeFromAGameBringsANewMenuAtTheLevelChosenWithTheTitleMusic) {
     startProgram();
     tap(NUM7);
     tap(ENTER);
@@ -101,7 +103,8 @@ TEST_F(MainMenuTest, EscapeFromAGameBringsANewMenuAtLevelOneWithTheTitleMusic) {
     passes(1);
     const MainMenu* menu = the<MainMenu>("MainMenu");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->getStartLevel(), 1);
+    // The level chosen for the last game is offered for the next, for the run.
+    EXPECT_EQ(menu->getStartLevel(), 7);
     EXPECT_EQ(countOfType("TitleTumbra"), 1);
     EXPECT_EQ(countOfType("TitleLX"), 1);
     EXPECT_EQ(heard("play music 'tumbra_music_title' looping"), 2);

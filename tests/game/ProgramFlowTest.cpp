@@ -37,6 +37,7 @@ TEST(FlowScreensTest, EachScreenMovesOnItsKeysAndEnds) {
     const Row rows[] = {
         {Is::TITLE, On::ENTER, Is::GAME, false},
         {Is::TITLE, On::H_KEY, Is::BEST_TEN, false},
+        {Is::TITLE, On::O_KEY, Is::OPTIONS, false},
         {Is::TITLE, On::ESCAPE, Is::STOPPED, false},
         {Is::TITLE, On::OTHER_KEY, Is::TITLE, false},
         {Is::TITLE, On::IDLE, Is::DEMO, false},
@@ -48,6 +49,13 @@ TEST(FlowScreensTest, EachScreenMovesOnItsKeysAndEnds) {
         {Is::BEST_TEN, On::OTHER_KEY, Is::TITLE, false},
         {Is::BEST_TEN, On::IDLE, Is::BEST_TEN, false},
         {Is::BEST_TEN, On::CLOSED, Is::STOPPED, false},
+        // The options have every key but Escape, which leaves them and quits nothing.
+        {Is::OPTIONS, On::ENTER, Is::OPTIONS, false},
+        {Is::OPTIONS, On::H_KEY, Is::OPTIONS, false},
+        {Is::OPTIONS, On::OTHER_KEY, Is::OPTIONS, false},
+        {Is::OPTIONS, On::IDLE, Is::OPTIONS, false},
+        {Is::OPTIONS, On::ESCAPE, Is::TITLE, false},
+        {Is::OPTIONS, On::CLOSED, Is::STOPPED, false},
         // Every end of a player's game enters it, once.
         {Is::GAME, On::ESCAPE, Is::TITLE, true},
         {Is::GAME, On::TOP_OUT, Is::GAME_OVER, true},

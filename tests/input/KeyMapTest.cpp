@@ -88,12 +88,22 @@ const std::map<SfKey, Key>& namedKeys() {
         {SfKey::Semicolon, SEMICOLON},
         {SfKey::Quote, APOSTROPHE}, // the apostrophe key
         {SfKey::Backslash, BACKSLASH},
+        {SfKey::Numpad0, KEYPAD0},
+        {SfKey::Numpad1, KEYPAD1},
+        {SfKey::Numpad2, KEYPAD2},
+        {SfKey::Numpad3, KEYPAD3},
+        {SfKey::Numpad4, KEYPAD4},
+        {SfKey::Numpad5, KEYPAD5},
+        {SfKey::Numpad6, KEYPAD6},
+        {SfKey::Numpad7, KEYPAD7},
+        {SfKey::Numpad8, KEYPAD8},
+        {SfKey::Numpad9, KEYPAD9},
     };
     return table;
 }
 
 TEST(KeyMapTest, EveryWindowKeyMapsToItsEngineKeyOrNoKey) {
-    ASSERT_EQ(namedKeys().size(), 75u);
+    ASSERT_EQ(namedKeys().size(), 85u);
     std::map<Key, int> timesProduced;
     for (int raw = SfKey::Unknown; raw < SfKey::KeyCount; ++raw) {
         const auto key = static_cast<SfKey>(raw);
@@ -102,14 +112,14 @@ TEST(KeyMapTest, EveryWindowKeyMapsToItsEngineKeyOrNoKey) {
         EXPECT_EQ(toEngineKey(key), expected) << "window key " << raw;
         ++timesProduced[toEngineKey(key)];
     }
-    // Each engine key from 0 to 74 comes from exactly one window key.
-    for (int engineKey = SPACE; engineKey <= BACKSLASH; ++engineKey) {
+    // Each engine key comes from exactly one window key.
+    for (int engineKey = SPACE; engineKey < KEY_COUNT; ++engineKey) {
         EXPECT_EQ(timesProduced[static_cast<Key>(engineKey)], 1) << "engine key " << engineKey;
     }
     for (const SfKey unnamed :
          {SfKey::LSystem, SfKey::RSystem, SfKey::Menu, SfKey::PageUp, SfKey::PageDown, SfKey::Home,
-          SfKey::End, SfKey::Insert, SfKey::Delete, SfKey::Numpad0, SfKey::Numpad9, SfKey::Add,
-          SfKey::Subtract, SfKey::Multiply, SfKey::Divide, SfKey::F13, SfKey::F15, SfKey::Unknown}) {
+          SfKey::End, SfKey::Insert, SfKey::Delete, SfKey::Add, SfKey::Subtract, SfKey::Multiply,
+          SfKey::Divide, SfKey::F13, SfKey::F15, SfKey::Unknown}) {
         EXPECT_EQ(toEngineKey(unnamed), NO_KEY) << "window key " << unnamed;
     }
 }

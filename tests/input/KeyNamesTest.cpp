@@ -11,7 +11,7 @@ namespace {
 
 TEST(KeyNamesTest, EveryKeyHasOneLowerCaseNameThatLeadsBackToIt) {
     std::set<std::string_view> seen;
-    for (int raw = SPACE; raw <= BACKSLASH; ++raw) {
+    for (int raw = SPACE; raw < KEY_COUNT; ++raw) {
         const auto key = static_cast<Key>(raw);
         const std::string_view name = keyName(key);
         SCOPED_TRACE(std::string(name) + " for key " + std::to_string(raw));
@@ -54,6 +54,8 @@ TEST(KeyNamesTest, KeysPlayersWriteHaveTheirShortNames) {
         {LEFT_BRACKET, "left_bracket"},
         {APOSTROPHE, "apostrophe"},
         {BACKSLASH, "backslash"},
+        {KEYPAD0, "kp0"},
+        {KEYPAD9, "kp9"},
     };
     for (const auto& [key, name] : cases) {
         EXPECT_EQ(keyName(key), name);
@@ -76,7 +78,7 @@ TEST(KeyNamesTest, UnknownNamesAndKeysOutsideTheTableHaveNoMatch) {
         EXPECT_EQ(keyFromName(name), NO_KEY) << '"' << name << '"';
     }
     EXPECT_EQ(keyName(NO_KEY), "");
-    EXPECT_EQ(keyName(static_cast<Key>(BACKSLASH + 1)), "");
+    EXPECT_EQ(keyName(static_cast<Key>(KEY_COUNT)), "");
     EXPECT_EQ(keyName(static_cast<Key>(-1000)), "");
 }
 

@@ -10,6 +10,9 @@ Key toEngineKey(sf::Keyboard::Key key) {
     if (key >= SfKey::Num0 && key <= SfKey::Num9) {
         return static_cast<Key>(NUM0 + (key - SfKey::Num0));
     }
+    if (key >= SfKey::Numpad0 && key <= SfKey::Numpad9) {
+        return static_cast<Key>(KEYPAD0 + (key - SfKey::Numpad0));
+    }
     if (key >= SfKey::F1 && key <= SfKey::F12) {
         return static_cast<Key>(F1 + (key - SfKey::F1));
     }

@@ -85,6 +85,16 @@ constexpr std::array<std::string_view, KEY_COUNT> NAMES = {
     "semicolon",
     "apostrophe",
     "backslash",
+    "kp0",
+    "kp1",
+    "kp2",
+    "kp3",
+    "kp4",
+    "kp5",
+    "kp6",
+    "kp7",
+    "kp8",
+    "kp9",
 };
 
 // A key added to the table without a name here would be left empty.
@@ -127,7 +137,7 @@ std::string_view keyName(Key key) {
 }
 
 Key keyFromName(std::string_view name) {
-    // Seventy-five short names: a walk is quick enough for a settings file
+    // Eighty-five short names: a walk is quick enough for a settings file
     // or a replay, and needs no table kept in step with this one.
     for (std::size_t index = 0; index < NAMES.size(); ++index) {
         if (NAMES[index] == name) {

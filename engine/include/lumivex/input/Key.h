@@ -80,12 +80,24 @@ enum Key : int {
     SEMICOLON,
     APOSTROPHE,
     BACKSLASH,
+    // The digits of the numeric keypad, apart from the main row's.
+    KEYPAD0,
+    KEYPAD1,
+    KEYPAD2,
+    KEYPAD3,
+    KEYPAD4,
+    KEYPAD5,
+    KEYPAD6,
+    KEYPAD7,
+    KEYPAD8,
+    KEYPAD9,
 };
 
 // The number of keys with a code of their own, NO_KEY left out.
-inline constexpr int KEY_COUNT = BACKSLASH + 1;
+inline constexpr int KEY_COUNT = KEYPAD9 + 1;
 
 static_assert(BACKSPACE == 21 && F1 == 22 && F12 == 33 && A == 34 && Z == 59);
 static_assert(NUM0 == 60 && NUM9 == 69 && LEFT_BRACKET == 70 && BACKSLASH == 74);
+static_assert(KEYPAD0 == 75 && KEYPAD9 == 84);
 
 } // namespace lx
