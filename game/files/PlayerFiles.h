@@ -6,8 +6,8 @@
 // overwritten. Failures answer a reason, in words, and never throw.
 
 #include <cstddef>
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
