@@ -6,6 +6,7 @@
 
 #include "play/GameStart.h"
 #include "program/Program.h"
+#include "program/ProgramFlow.h"
 #include "support/Bot.h"
 
 #include <lumivex/display/DisplayManager.h>
@@ -49,7 +50,7 @@ void BM_WholeGamesHeadless(benchmark::State& state) {
         state.SkipWithError("the program did not start");
         return;
     }
-    seedGames(2026);
+    programFlow()->seedGames(2026);
     test::Bot bot(7);
     for (auto _ : state) {
         bot.playGames(1, 100000);

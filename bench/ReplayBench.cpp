@@ -7,6 +7,7 @@
 #include "files/ReplayFormat.h"
 #include "play/GameStart.h"
 #include "program/Program.h"
+#include "program/ProgramFlow.h"
 #include "replays/ReplayPlayer.h"
 #include "support/Bot.h"
 
@@ -47,7 +48,7 @@ std::vector<Replay> recordBotGames(FrameRecorder& recorder, int games) {
     if (!startTumbra()) {
         return {};
     }
-    seedGames(2026);
+    programFlow()->seedGames(2026);
     test::Bot bot(11);
     bot.playGames(games, static_cast<long>(games) * 5000);
     stopTumbra();

@@ -60,8 +60,10 @@ int ClearBanner::draw() {
     }
     lx::DisplayManager& display = lx::DisplayManager::getInstance();
     display.drawString(lx::Vector(BANNER_COLUMN, CLEAR_WORD_ROW), word, lx::ALIGN_CENTER, lx::WHITE);
-    display.drawString(lx::Vector(BANNER_COLUMN, CLEAR_WORD_ROW + 1), "+" + std::to_string(points),
-                       lx::ALIGN_CENTER, lx::YELLOW);
+    std::string pointsText = "+";
+    pointsText.append(std::to_string(points));
+    display.drawString(lx::Vector(BANNER_COLUMN, CLEAR_WORD_ROW + 1), pointsText, lx::ALIGN_CENTER,
+                       lx::YELLOW);
     --framesLeft;
     return 0;
 }

@@ -57,12 +57,13 @@ const LockCase LOCK_CASES[] = {
     {"MovesBeforeTouchingDownCostNothing", std::string(30, 'k') + "_" + FIFTEEN_MOVES + std::string(20, '_'),
      30 + 16 + 14},
     // The fifteenth move restarts the count in pass 16; later moves do not.
-    {"AfterFifteenRestartsMovesNoLongerDelay", "_" + std::string(40, 'm'), 16 + 14},
+    {"AfterFifteenRestartsMovesNoLongerDelay", std::string("_") + std::string(40, 'm'), 16 + 14},
     {"ANewLowestRowGivesTheRestartsBack",
-     "_" + FIFTEEN_MOVES + "-v" + std::string(5, 'm') + std::string(30, '_'), 23 + 14},
+     std::string("_") + FIFTEEN_MOVES + "-v" + std::string(5, 'm') + std::string(30, '_'), 23 + 14},
     {"LandingAgainOnTheSameRowGivesNothingBack",
-     "_" + FIFTEEN_MOVES + "-_" + std::string(5, 'm') + std::string(30, '_'), 16 + 15},
-    {"PassesOffTheStackPauseTheCount", "_" + FIFTEEN_MOVES + "k---" + std::string(30, '_'), 20 + 14},
+     std::string("_") + FIFTEEN_MOVES + "-_" + std::string(5, 'm') + std::string(30, '_'), 16 + 15},
+    {"PassesOffTheStackPauseTheCount", std::string("_") + FIFTEEN_MOVES + "k---" + std::string(30, '_'),
+     20 + 14},
 };
 
 INSTANTIATE_TEST_SUITE_P(Passes, LockDelayTest, ::testing::ValuesIn(LOCK_CASES),

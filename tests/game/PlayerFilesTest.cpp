@@ -41,7 +41,8 @@ TEST_F(PlayerFilesTest, AWholeFileIsWrittenFlushedRenamedAndItsFolderFlushedInTh
         const auto named = [&](const std::string& name) {
             return name == temporary ? std::string("TEMPORARY") : name == path ? std::string("FILE") : name;
         };
-        steps.push_back(std::string(operation) + " " + named(file) + (to.empty() ? "" : " " + named(to)));
+        steps.push_back(std::string(operation) + " " + named(file) +
+                        (to.empty() ? std::string() : std::string(" ") + named(to)));
     });
     const std::string problem = PlayerFiles::writeWhole(path, "# tumbra scores 1\n");
     PlayerFiles::watchFileSteps({});
