@@ -26,8 +26,10 @@ std::thread::id probingThread;
 
 // ALSA's messages, written at the tracing level: on a machine without a sound
 // card it complains of every card it cannot find. What it says later from the
-// audio library's own threads is dropped.
-void logAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...) {
+// audio library's own threads is dropped. The format is ALSA's own, handed
+// over as a printf format, never text read from a file.
+__attribute__((format(printf, 5, 6))) void logAlsaMessage(const char* file, int line, const char* function,
+                                                          int error, const char* format, ...) {
     if (std::this_thread::get_id() != probingThread) {
         return;
     }

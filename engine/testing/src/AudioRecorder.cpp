@@ -17,7 +17,7 @@ public:
         const AudioCall::Kind kind =
             source == detail::AudioSource::SOUND ? AudioCall::SOUND : AudioCall::MUSIC;
         const AudioCall::Action what = action == detail::AudioAction::PLAY    ? AudioCall::PLAY
-                                       : action == detail::AudioAction::PAUSE ? AudioCall::PAUSE
+                                       : action == detail::AudioAction::PAUSE ? AudioCall::HOLD
                                                                               : AudioCall::STOP;
         recorder->record(AudioCall{kind, what, label, loop, volume});
     }
@@ -30,7 +30,7 @@ RecorderEar ear;
 } // namespace
 
 std::string AudioCall::describe() const {
-    std::string text = action == PLAY ? "play " : action == PAUSE ? "pause " : "stop ";
+    std::string text = action == PLAY ? "play " : action == HOLD ? "pause " : "stop ";
     text += kind == SOUND ? "sound '" : "music '";
     text += label;
     text += '\'';

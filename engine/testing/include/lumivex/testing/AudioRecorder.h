@@ -8,7 +8,8 @@ namespace lx {
 // One call that reached a sound or a piece of music.
 struct AudioCall {
     enum Kind { SOUND, MUSIC };
-    enum Action { PLAY, PAUSE, STOP };
+    // HOLD: paused where it is, to go on from there.
+    enum Action { PLAY, HOLD, STOP };
 
     Kind kind = SOUND;
     Action action = PLAY;
