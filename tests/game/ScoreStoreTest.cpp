@@ -2,6 +2,7 @@
 #include "files/ScoreStore.h"
 #include "support/EngineTest.h"
 #include "support/EnvironmentOverride.h"
+#include "support/HelperProcess.h"
 #include "support/LockHolder.h"
 
 #include <gmock/gmock.h>
@@ -43,38 +44,9 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
 // Starts the score writer helper on `folder`; answers its process id. With
 // `ready`, its standard output comes back through that pipe.
 pid_t startWriter(const std::string& folder, int first, int step, int count, int* ready = nullptr) {
-    int pipeEnds[2] = {-1, -1};
-    if (ready != nullptr && pipe(pipeEnds) != 0) {
-        return -1;
-    }
     const std::vector<std::string> args = {LX_SCORE_WRITER, folder, std::to_string(first),
                                            std::to_string(step), std::to_string(count)};
-    const pid_t child = fork();
-    if (child == 0) {
-        if (ready != nullptr) {
-            dup2(pipeEnds[1], STDOUT_FILENO);
-            close(pipeEnds[0]);
-            close(pipeEnds[1]);
-        }
-        std::vector<char*> argv;
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (ready != nullptr) {
-        close(pipeEnds[1]);
-        *ready = pipeEnds[0];
-    }
-    return child;
-}
-
-int waitFor(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
+    return startHelper(args, ready);
 }
 
 class ScoreStoreTest : public EngineTest {

@@ -2,6 +2,7 @@
 #include "files/Settings.h"
 #include "files/SettingsWriter.h"
 #include "support/EngineTest.h"
+#include "support/HelperProcess.h"
 
 #include <gmock/gmock.h>
 
@@ -161,38 +162,8 @@ ino_t inodeOf(const std::string& path) {
 // Starts the saver helper; answers its process id. With `ready`, its
 // standard output comes back through that pipe.
 pid_t startSaver(const std::string& file, const char* timing, int count, int* ready = nullptr) {
-    int pipeEnds[2] = {-1, -1};
-    if (ready != nullptr && pipe(pipeEnds) != 0) {
-        return -1;
-    }
     const std::vector<std::string> args = {LX_SETTINGS_SAVER, file, timing, std::to_string(count)};
-    const pid_t child = fork();
-    if (child == 0) {
-        const int output = ready != nullptr ? pipeEnds[1] : open("/dev/null", O_WRONLY);
-        dup2(output, STDOUT_FILENO);
-        if (ready != nullptr) {
-            close(pipeEnds[0]);
-        }
-        close(output);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (ready != nullptr) {
-        close(pipeEnds[1]);
-        *ready = pipeEnds[0];
-    }
-    return child;
-}
-
-int waitFor(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
+    return startHelper(args, ready);
 }
 
 class SettingsSaveTest : public EngineTest {
