@@ -2,6 +2,7 @@
 
 #include "files/LockWait.h"
 #include "files/ScoreTable.h"
+#include "rules/GameMode.h"
 
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ public:
     const std::vector<ScoreEntry>& entries() const { return table; }
     // The best score in the table, 0 when it is empty.
     int best() const { return table.empty() ? 0 : table.front().score; }
+    int best(GameMode) const { return best(); } // TEMPORARY until the tables branch lands
     // False once the table could not be saved: the rest of the run keeps it
     // in memory.
     bool saving() const { return !unsaved; }

@@ -7,7 +7,15 @@
 #include <lumivex/display/DisplayManager.h>
 #include <lumivex/world/WorldManager.h>
 
+#include <algorithm>
 #include <array>
+
+namespace {
+
+// Rows from the word row down to the level banner's.
+constexpr std::size_t MAX_LINES_FROM_WORD_ROW = 4;
+
+} // namespace
 
 ClearBanner::ClearBanner() {
     setType("ClearBanner");
@@ -20,7 +28,34 @@ std::string ClearBanner::wordFor(int rows) {
     return rows >= 1 && rows <= 4 ? WORDS[static_cast<std::size_t>(rows - 1)] : "";
 }
 
+void ClearBanner::show(std::vector<std::string> shownWords, int shownPoints) {
+    words = std::move(shownWords);
+    points = shownPoints;
+    framesLeft = SHOWN_FRAMES;
+}
+
+std::vector<std::string> ClearBanner::shownLines() const {
+    if (framesLeft <= 0) {
+        return {};
+    }
+    std::vector<std::string> lines = words;
+    std::string pointsText = "+";
+    pointsText.append(std::to_string(points));
+    lines.push_back(std::move(pointsText));
+    return lines;
+}
+
 int ClearBanner::eventHandler(const lx::Event* event) {
+    if (const auto* start = event->as<EventStart>()) {
+        timed = start->getMode() != GameMode::CLASSIC;
+        return 0;
+    }
+    if (const auto* told = event->as<EventLockAward>()) {
+        if (!told->getAward().words.empty()) {
+            show(told->getAward().words, told->getAward().points);
+        }
+        return 0;
+    }
     if (const auto* levelEvent = event->as<EventLevel>()) {
         level = levelEvent->getLevel();
         return 0;
@@ -33,12 +68,10 @@ int ClearBanner::eventHandler(const lx::Event* event) {
         return 0;
     }
     if (const auto* placement = event->as<EventScore>()) {
-        const std::string named = clearing ? wordFor(placement->getLines()) : "";
+        const std::string named = clearing && !timed ? wordFor(placement->getLines()) : "";
         clearing = false;
         if (!named.empty()) {
-            word = named;
-            points = classicPoints(placement->getPoints(), levelOfClear);
-            framesLeft = SHOWN_FRAMES;
+            show({named}, classicPoints(placement->getPoints(), levelOfClear));
         }
         return 0;
     }
@@ -55,15 +88,21 @@ int ClearBanner::eventHandler(const lx::Event* event) {
 }
 
 int ClearBanner::draw() {
-    if (framesLeft <= 0) {
+    const std::vector<std::string> lines = shownLines();
+    if (lines.empty()) {
         return 0;
     }
+    // A long award starts higher, so that its points stay clear of the level
+    // banner below.
+    const auto extra = static_cast<float>(std::max<std::size_t>(lines.size(), MAX_LINES_FROM_WORD_ROW) -
+                                          MAX_LINES_FROM_WORD_ROW);
     lx::DisplayManager& display = lx::DisplayManager::getInstance();
-    display.drawString(lx::Vector(BANNER_COLUMN, CLEAR_WORD_ROW), word, lx::ALIGN_CENTER, lx::WHITE);
-    std::string pointsText = "+";
-    pointsText.append(std::to_string(points));
-    display.drawString(lx::Vector(BANNER_COLUMN, CLEAR_WORD_ROW + 1), pointsText, lx::ALIGN_CENTER,
-                       lx::YELLOW);
+    float row = CLEAR_WORD_ROW - extra;
+    for (std::size_t i = 0; i < lines.size(); ++i, ++row) {
+        const bool isPoints = i + 1 == lines.size();
+        display.drawString(lx::Vector(BANNER_COLUMN, row), lines[i], lx::ALIGN_CENTER,
+                           isPoints ? lx::YELLOW : lx::WHITE);
+    }
     --framesLeft;
     return 0;
 }

@@ -18,6 +18,6 @@ void beginGame(int startLevel, std::uint32_t seed, GameKind kind, const PlaySett
         new ClearBanner;
         new LevelBanner;
     }
-    const EventStart start(startLevel, kind);
+    const EventStart start(startLevel, kind, settings.mode);
     lx::WorldManager::getInstance().sendEvent(&start);
 }

@@ -179,7 +179,7 @@ void Grid::tetronimoPlaced(const EventTetronimoPlaced& placed) {
         }
     }
 
-    const EventScore score(basePoints(cleared), cleared);
+    const EventScore score(basePoints(cleared), cleared, placed.getSpin(), isEmpty());
     lx::WorldManager::getInstance().sendEvent(&score);
     if (topRowTaken() || lockedAboveTable) {
         announceTopOut();
@@ -215,6 +215,10 @@ void Grid::shiftRowsDown(int row) {
     }
     const EventLineDown down(rowCentre(row));
     lx::WorldManager::getInstance().sendEvent(&down);
+}
+
+bool Grid::isEmpty() const {
+    return std::all_of(cells.begin(), cells.end(), [](int filled) { return filled == EMPTY_TILE; });
 }
 
 bool Grid::topRowTaken() const {

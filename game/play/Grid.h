@@ -49,6 +49,8 @@ public:
     static bool insideColumns(GridCell cell) { return cell.column >= 0 && cell.column < GRID_COLUMNS; }
     // The type recorded in a cell of the table; 0 for empty or outside.
     int cellType(int column, int row) const;
+    // No placed tile is left in the well (its floor is not in the table).
+    bool isEmpty() const;
 
 protected:
     ~Grid() override = default;

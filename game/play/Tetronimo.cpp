@@ -7,6 +7,9 @@
 #include "play/Tile.h"
 #include "rules/GameEvents.h"
 #include "rules/KeyLabels.h"
+#include "rules/TileTypes.h"
+#include "rules/ModernGravity.h"
+#include "rules/WellCells.h"
 
 #include <lumivex/core/LogManager.h>
 #include <lumivex/display/DisplayManager.h>
@@ -18,6 +21,7 @@
 #include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,7 +52,7 @@ lx::Vector Tetronimo::spawnPoint() {
 }
 
 Tetronimo::Tetronimo(std::uint32_t seed, const PlaySettings& settings)
-    : random(seed), controls(controlsOf(settings)) {
+    : random(seed), controls(controlsOf(settings)), mode(settings.mode) {
     setType("Tetronimo");
     setSolidness(lx::INTANGIBLE);
     setPosition(spawnPoint());
@@ -77,6 +81,7 @@ Tetronimo::Tetronimo(std::uint32_t seed, const PlaySettings& settings)
     // The ghost waits for the start: the grid does not exist yet.
     ghostTiles.fill(nullptr);
     ghostOn = settings.ghost;
+    startPiece();
 }
 
 Tile* Tetronimo::spawnTile(int slot, int pieceType) const {
@@ -96,8 +101,12 @@ int Tetronimo::eventHandler(const lx::Event* event) {
     if (event->as<lx::EventStep>() != nullptr) {
         if (!paused) {
             followSoftDropKey();
-            gravityStep();
-            autoShift();
+            if (isTimed()) {
+                timedStep();
+            } else {
+                gravityStep();
+                autoShift();
+            }
         }
         return 0;
     }
@@ -133,6 +142,85 @@ void Tetronimo::gravityStep() {
         stepCounter = dropSpeed;
     } else {
         stepCounter += dropSpeed;
+    }
+}
+
+void Tetronimo::timedStep() {
+    timedFall();
+    autoShift();
+    if (lost) {
+        return;
+    }
+    const PiecePass what{!allFree(tiles, 0.0f, 1.0f), movedThisPass, newLowestThisPass};
+    movedThisPass = false;
+    newLowestThisPass = false;
+    if (lockDelay.pass(what)) {
+        lock(takeNextType());
+    }
+}
+
+bool Tetronimo::timedFall() {
+    if (!softDropOn && ++fallCounter < fallPasses(level)) {
+        return false;
+    }
+    fallCounter = 0;
+    if (!tryShift(0, 1)) {
+        return false;
+    }
+    if (softDropOn) {
+        tellDropped(1, false);
+    }
+    return true;
+}
+
+void Tetronimo::startPiece() {
+    lockDelay.newPiece();
+    fallCounter = 0;
+    lowestBottom = bottom();
+    movedThisPass = false;
+    newLowestThisPass = false;
+    lastAction = {};
+}
+
+float Tetronimo::bottom() const {
+    float lowest = tiles[0]->getPosition().y;
+    for (const Tile* tile : tiles) {
+        lowest = std::max(lowest, tile->getPosition().y);
+    }
+    return lowest;
+}
+
+void Tetronimo::noteMoved(bool turn, int kickTest) {
+    if (!isTimed()) {
+        return;
+    }
+    lastAction = {turn, kickTest};
+    if (const float now = bottom(); now > lowestBottom) {
+        lowestBottom = now;
+        newLowestThisPass = true;
+    }
+}
+
+TSpin Tetronimo::spinAtLock() const {
+    if (grid == nullptr || tiles[0]->getTileType() != T_PIECE) {
+        return TSpin::NONE;
+    }
+    WellCells well;
+    for (int row = 0; row < GRID_ROWS; ++row) {
+        for (int column = 0; column < GRID_COLUMNS; ++column) {
+            if (grid->cellType(column, row) != EMPTY_TILE) {
+                well.fill(column, row);
+            }
+        }
+    }
+    const GridCell centre = grid->cellOf(tiles[0]->getPosition());
+    return detectTSpin(well, {centre.column, centre.row, rotation}, lastAction);
+}
+
+void Tetronimo::tellDropped(int cells, bool hard) const {
+    if (cells > 0) {
+        const EventDropped dropped(cells, hard);
+        lx::WorldManager::getInstance().sendEvent(&dropped);
     }
 }
 
@@ -287,6 +375,10 @@ bool Tetronimo::tryShift(int dx, int dy) {
         tile->setPosition(tile->getPosition() +
                           lx::Vector(2.0f * static_cast<float>(dx), static_cast<float>(dy)));
     }
+    // A fall is no move for the lock delay; it counts when it reaches a new
+    // lowest row.
+    movedThisPass = movedThisPass || dx != 0;
+    noteMoved(false, 0);
     return true;
 }
 
@@ -317,7 +409,12 @@ void Tetronimo::shiftSideways(int dx, int cells, bool pressed) {
 }
 
 void Tetronimo::slam() {
-    for (int rows = 0; rows < maxDropRows() && tryShift(0, 1); ++rows) {
+    int rows = 0;
+    while (rows < maxDropRows() && tryShift(0, 1)) {
+        ++rows;
+    }
+    if (isTimed()) {
+        tellDropped(rows, true);
     }
     lock(takeNextType());
 }
@@ -330,6 +427,9 @@ int Tetronimo::takeNextType() {
 
 void Tetronimo::lock(int next) {
     EventTetronimoPlaced placed(random);
+    if (isTimed()) {
+        placed.setSpin(spinAtLock());
+    }
     for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
         Tile*& tile = tiles[static_cast<std::size_t>(slot)];
         tile->setSolidness(lx::PASSABLE);
@@ -337,6 +437,7 @@ void Tetronimo::lock(int next) {
         tile = spawnTile(slot, next);
     }
     rotation = 0;
+    startPiece();
     lx::WorldManager::getInstance().sendEvent(&placed);
     canHold = true;
     controls.newPiece();
@@ -351,6 +452,7 @@ void Tetronimo::respawn(int pieceType) {
         tile = spawnTile(slot, pieceType);
     }
     rotation = 0;
+    startPiece();
     refreshGhost();
 }
 
@@ -407,6 +509,8 @@ int Tetronimo::rotate(int turn) {
         tiles[static_cast<std::size_t>(slot)]->setPosition(pivot + cellOffset(cells));
     }
     rotation = turned;
+    movedThisPass = true;
+    noteMoved(true, test);
     playSound(turn > 0 ? "rotate_1" : "rotate_2");
     refreshGhost();
     return test;

@@ -2,8 +2,10 @@
 
 #include "rules/AdditiveRandom.h"
 #include "rules/Controls.h"
+#include "rules/LockDelay.h"
 #include "rules/PieceRules.h"
 #include "rules/PlaySettings.h"
+#include "rules/TSpin.h"
 
 #include <lumivex/world/Object.h>
 #include <lumivex/world/ObjectList.h>
@@ -30,6 +32,11 @@ inline constexpr int SOFT_DROP_SPEED = 10;
 // lock, and replaces with the next piece's tiles at the spawn point. It also
 // keeps the coming pieces, the hold, the ghost that shows where the piece
 // would land, and the pause that stops the game.
+//
+// The classic game falls by its own counter and locks a pass after it lands.
+// SPRINT and ULTRA fall a row every fallPasses(level) passes (every pass
+// with soft drop held), lock after the lock delay, and tell the cells
+// dropped and the T-spins that their scoring counts.
 class Tetronimo : public lx::Object {
 public:
     // Plays with the keys, auto-shift timings and first ghost state given.
@@ -100,6 +107,12 @@ public:
     bool isLanded() const { return landed; }
     bool canHoldPiece() const { return canHold; }
     bool isGhostOn() const { return ghostOn; }
+    GameMode getMode() const { return mode; }
+    // Whether the piece is played by the rules of SPRINT and ULTRA.
+    bool isTimed() const { return mode != GameMode::CLASSIC; }
+    const LockDelay& getLockDelay() const { return lockDelay; }
+    // How the piece got where it is: its last successful action and kick.
+    const LastAction& getLastAction() const { return lastAction; }
     int getHeldType() const { return heldType; }
     HeldPiece* getHeldPiece() const { return heldPiece; }
     Queue* getQueue() const { return queue; }
@@ -114,6 +127,19 @@ protected:
 
 private:
     void gravityStep();
+    // A pass of SPRINT or ULTRA: the fall, auto-shift, then the lock delay.
+    void timedStep();
+    // One row down by gravity or soft drop; false when the piece rests.
+    bool timedFall();
+    // A piece now in play: its fall, lock delay and last action start afresh.
+    void startPiece();
+    // The lowest row any of the piece's tiles stands in, as a y position.
+    float bottom() const;
+    // After a successful move or turn: the lock delay hears of it.
+    void noteMoved(bool turn, int kickTest);
+    // What the piece about to lock is as a T-spin.
+    TSpin spinAtLock() const;
+    void tellDropped(int cells, bool hard) const;
     // Soft drop follows the key held now, so that a release the window
     // never saw (the engine releases keys when it loses the focus) ends it.
     void followSoftDropKey();
@@ -159,4 +185,12 @@ private:
     PauseCover* cover = nullptr;
     // A demo's piece plays silently: the title music goes on under it.
     bool heard = true;
+    GameMode mode = GameMode::CLASSIC;
+    // SPRINT and ULTRA only.
+    LockDelay lockDelay;
+    int fallCounter = 0;
+    float lowestBottom = 0.0f;
+    bool movedThisPass = false;
+    bool newLowestThisPass = false;
+    LastAction lastAction;
 };

@@ -137,16 +137,19 @@ void ProgramFlow::gameLost() {
 
 void ProgramFlow::loopEnded() { happen(Happening::CLOSED); }
 
-void ProgramFlow::startPlayersGame(int startLevel) {
+void ProgramFlow::startPlayersGame(int chosenLevel, GameMode mode) {
     current = nextScreen(Screen::TITLE, Happening::ENTER);
-    lastStartLevel = startLevel;
+    lastStartLevel = chosenLevel;
+    lastMode = mode;
+    const int startLevel = startLevelFor(mode, chosenLevel);
     const std::uint32_t seed = seeds.take();
-    const PlaySettings settings = inForce.forPlay();
+    PlaySettings settings = inForce.forPlay();
+    settings.mode = mode;
     if (recording) {
         recording->gameStarts(seed, startLevel, settings);
     }
-    // Tells the flow of a top-out; it goes with the game, and the flow
-    // outlives it.
+    // Tells the flow of a top-out or a timed game's end; it goes with the
+    // game, and the flow outlives it.
     new GameTally(startLevel, [this](const ReplayEnd&) { gameLost(); });
     beginGame(startLevel, seed, GameKind::PLAYED, settings);
 }

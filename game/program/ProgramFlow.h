@@ -64,7 +64,8 @@ public:
     const ScoreStore* scores() const override { return table.get(); }
     bool keysWaiting() const override { return held.isHolding(); }
     int startLevelChosen() const override { return lastStartLevel; }
-    void startPlayersGame(int startLevel) override;
+    GameMode modeChosen() const override { return lastMode; }
+    void startPlayersGame(int startLevel, GameMode mode) override;
     void tableShown(bool shown) override;
     bool closeTable() override;
     void gameLeft() override;
@@ -91,6 +92,7 @@ private:
     // writes only what changed since.
     Settings inFile;
     int lastStartLevel = 1;
+    GameMode lastMode = GameMode::CLASSIC;
     Clock clock;
     GameSeeds seeds;
     KeyHold held;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "rules/GameMode.h"
+#include "rules/ModernScoring.h"
+
 #include <string>
 
 // The numbers of a game as the score panel keeps them.
@@ -8,6 +11,18 @@ struct GameNumbers {
     int lines = 0;
     int level = 1;
     int startLevel = 1;
+    GameMode mode = GameMode::CLASSIC;
+    // Passes the clock of SPRINT or ULTRA has counted, pauses left out; 0 in
+    // the classic game, which has no clock.
+    int clockPasses = 0;
+    // What the locks of SPRINT or ULTRA did; the classic game counts none.
+    ScoringStatistics statistics;
+
+    // A SPRINT game's time: the clock at its fortieth row, or -1 when it
+    // ended without reaching it (and in any other mode).
+    int sprintTime() const {
+        return mode == GameMode::SPRINT && lines >= SPRINT_GOAL_ROWS ? clockPasses : -1;
+    }
 
     bool operator==(const GameNumbers&) const = default;
 };

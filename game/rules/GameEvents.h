@@ -5,6 +5,9 @@
 // and every object that cares recognises it by its type name.
 
 #include "rules/FinishedGame.h"
+#include "rules/GameMode.h"
+#include "rules/ModernScoring.h"
+#include "rules/TSpin.h"
 
 #include <lumivex/world/Event.h>
 
@@ -23,6 +26,8 @@ inline constexpr const char* LOSE_EVENT = "lose";
 inline constexpr const char* END_EVENT = "end";
 inline constexpr const char* SCORE_ENTERED_EVENT = "score_entered";
 inline constexpr const char* NUMBERS_EVENT = "numbers";
+inline constexpr const char* DROPPED_EVENT = "dropped";
+inline constexpr const char* LOCK_AWARD_EVENT = "lock_award";
 
 // A row event whose lineY is this names no row.
 inline constexpr float NO_LINE = -1.0f;
@@ -48,10 +53,14 @@ public:
     const std::array<Tile*, 4>& getTiles() const { return tiles; }
     void setTile(int slot, Tile* tile) { tiles[static_cast<std::size_t>(slot)] = tile; }
     AdditiveRandom& getRandom() const { return *random; }
+    // What the lock was as a T-spin; only SPRINT and ULTRA tell.
+    TSpin getSpin() const { return spin; }
+    void setSpin(TSpin what) { spin = what; }
 
 private:
     std::array<Tile*, 4> tiles{};
     AdditiveRandom* random;
+    TSpin spin = TSpin::NONE;
 };
 
 // A completed row, by the world y of its centre.
@@ -76,19 +85,47 @@ private:
     float lineY;
 };
 
-// One placement's base points and completed rows.
+// One placement's base points and completed rows, and what the scoring of
+// SPRINT and ULTRA needs besides: the T-spin and whether the well is empty.
 class EventScore : public lx::Event {
 public:
     static constexpr const char* TYPE = SCORE_EVENT;
-    EventScore(int basePointsScored, int rowsCleared) : points(basePointsScored), lines(rowsCleared) {
+    EventScore(int basePointsScored, int rowsCleared, TSpin spin = TSpin::NONE, bool wellEmpty = false)
+        : points(basePointsScored), outcome{rowsCleared, spin, wellEmpty} {
         setType(SCORE_EVENT);
     }
     int getPoints() const { return points; }
-    int getLines() const { return lines; }
+    int getLines() const { return outcome.rows; }
+    const LockOutcome& getOutcome() const { return outcome; }
 
 private:
     int points;
-    int lines;
+    LockOutcome outcome;
+};
+
+// Cells the piece just fell by soft drop (one at a time) or hard drop, which
+// SPRINT and ULTRA score.
+class EventDropped : public lx::Event {
+public:
+    static constexpr const char* TYPE = DROPPED_EVENT;
+    EventDropped(int cellsFallen, bool hardDrop) : cells(cellsFallen), hard(hardDrop) { setType(DROPPED_EVENT); }
+    int getCells() const { return cells; }
+    bool isHard() const { return hard; }
+
+private:
+    int cells;
+    bool hard;
+};
+
+// What a lock of SPRINT or ULTRA was worth, as scored.
+class EventLockAward : public lx::Event {
+public:
+    static constexpr const char* TYPE = LOCK_AWARD_EVENT;
+    explicit EventLockAward(const LockAward& scored) : award(&scored) { setType(LOCK_AWARD_EVENT); }
+    const LockAward& getAward() const { return *award; }
+
+private:
+    const LockAward* award;
 };
 
 // The level now in force, 1 to 10.
@@ -107,20 +144,22 @@ private:
 // its sounds and music and counted nowhere.
 enum class GameKind { PLAYED, DEMO };
 
-// A game starts at the level chosen on the menu.
+// A game of a mode starts at the level chosen on the menu.
 class EventStart : public lx::Event {
 public:
     static constexpr const char* TYPE = START_EVENT;
-    explicit EventStart(int startLevel, GameKind gameKind = GameKind::PLAYED)
-        : level(startLevel), kind(gameKind) {
+    explicit EventStart(int startLevel, GameKind gameKind = GameKind::PLAYED, GameMode gameMode = GameMode::CLASSIC)
+        : level(startLevel), kind(gameKind), mode(gameMode) {
         setType(START_EVENT);
     }
     int getLevel() const { return level; }
     bool isDemo() const { return kind == GameKind::DEMO; }
+    GameMode getMode() const { return mode; }
 
 private:
     int level;
     GameKind kind;
+    GameMode mode;
 };
 
 // The game is lost: by a top-out, or by Escape during a game.

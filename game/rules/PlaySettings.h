@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/Bindings.h"
+#include "rules/GameMode.h"
 
 // What a game is played with besides its seed and start level: the keys, the
 // auto-shift timings, whether the ghost shows at the start and whether clears
@@ -12,4 +13,6 @@ struct PlaySettings {
     int arrMs = 33;
     bool ghost = true;
     bool effects = true;
+    // The game itself: its end, scoring, levels, fall and lock.
+    GameMode mode = GameMode::CLASSIC;
 };

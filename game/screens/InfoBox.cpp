@@ -3,6 +3,7 @@
 #include "play/PanelDrawing.h"
 #include "rules/GameEvents.h"
 #include "rules/KeyLabels.h"
+#include "screens/TimedStats.h"
 
 #include <lumivex/core/LogManager.h>
 
@@ -55,7 +56,10 @@ std::array<std::string, InfoBox::CONTROL_LINES> controlsOf(const Bindings& keys)
 // The game-over text leaves a row free between its two lines.
 constexpr const char* GAME_OVER_TEXT = "GAME OVER!!";
 constexpr const char* GAME_OVER_HINT = "Press ESC to Exit";
-constexpr int RANK_ROW = FIRST_TEXT_ROW + 4;
+// The results of SPRINT and ULTRA need two more rows: they start on the row
+// above the controls' first, and the frame reaches one row lower.
+constexpr int FIRST_RESULT_ROW = FIRST_TEXT_ROW - 1;
+constexpr int LAST_RESULTS_SIDE_ROW = LAST_SIDE_ROW + 1;
 
 std::string rankTextOf(const EventScoreEntered& entered) {
     if (entered.getRank() == 1) {
@@ -83,10 +87,16 @@ int InfoBox::eventHandler(const lx::Event* event) {
         // A demo plays behind the menu's lines, which this box would crowd.
         visible = !start->isDemo();
         rankText.clear();
+        numbers = GameNumbers{};
+        numbers.mode = start->getMode();
         return 1;
     }
+    if (const auto* told = event->as<EventNumbers>()) {
+        numbers = told->getNumbers();
+        return 0;
+    }
     if (const auto* entered = event->as<EventScoreEntered>()) {
-        rankText = rankTextOf(*entered);
+        rankText = isTimed() ? timedRankText(entered->getRank(), entered->getEntries()) : rankTextOf(*entered);
         return 1;
     }
     if (event->as<EventLose>() != nullptr) {
@@ -102,32 +112,50 @@ int InfoBox::eventHandler(const lx::Event* event) {
     return 0;
 }
 
+std::vector<std::string> InfoBox::shownLines() const {
+    if (!visible) {
+        return {};
+    }
+    if (!isTimed()) {
+        if (gameLost) {
+            // The rank, when there is one, two rows under the hint.
+            return {GAME_OVER_TEXT, "", GAME_OVER_HINT, "", rankText};
+        }
+        return {controls.begin(), controls.end()};
+    }
+    std::vector<std::string> lines = gameLost ? resultLines(numbers) : liveStatistics(numbers);
+    if (gameLost) {
+        lines.push_back(rankText);
+        lines.emplace_back(GAME_OVER_HINT);
+    } else {
+        lines.emplace_back();
+        lines.emplace_back(ESCAPE_LINE);
+    }
+    return lines;
+}
+
 int InfoBox::draw() {
     if (!visible) {
         return 0;
     }
+    const bool results = isTimed() && gameLost;
     const lx::Vector at = getPosition();
-    drawFrame(at);
-    if (gameLost) {
-        drawText(at + lx::Vector(0, FIRST_TEXT_ROW), GAME_OVER_TEXT, alignment, color);
-        drawText(at + lx::Vector(0, FIRST_TEXT_ROW + 2), GAME_OVER_HINT, alignment, color);
-        if (!rankText.empty()) {
-            drawText(at + lx::Vector(0, RANK_ROW), rankText, alignment, color);
+    drawFrame(at, results ? LAST_RESULTS_SIDE_ROW : LAST_SIDE_ROW);
+    int row = results ? FIRST_RESULT_ROW : FIRST_TEXT_ROW;
+    for (const std::string& line : shownLines()) {
+        if (!line.empty()) {
+            drawText(at + lx::Vector(0, static_cast<float>(row)), line, alignment, color);
         }
-    } else {
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            drawText(at + lx::Vector(0, static_cast<float>(FIRST_TEXT_ROW + static_cast<int>(i))),
-                     controls[i], alignment, color);
-        }
+        ++row;
     }
     return 0;
 }
 
-void InfoBox::drawFrame(lx::Vector at) const {
+void InfoBox::drawFrame(lx::Vector at, int lastSideRow) const {
     drawText(at, EDGE, alignment, color);
-    drawText(at + lx::Vector(0, LAST_SIDE_ROW), EDGE, alignment, color);
+    drawText(at + lx::Vector(0, static_cast<float>(lastSideRow)), EDGE, alignment, color);
     drawText(at + lx::Vector(0, 1), "|______TUMBRA_______|", alignment, color);
-    for (int i = FIRST_SIDE_ROW; i <= LAST_SIDE_ROW; ++i) {
+    for (int i = FIRST_SIDE_ROW; i <= lastSideRow; ++i) {
         drawText(at + lx::Vector(-SIDE_OFFSET, static_cast<float>(i)), "|", alignment, color);
         drawText(at + lx::Vector(SIDE_OFFSET, static_cast<float>(i)), "|", alignment, color);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/Bindings.h"
+#include "rules/FinishedGame.h"
 
 #include <lumivex/display/Alignment.h>
 #include <lumivex/display/Color.h>
@@ -8,10 +9,13 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The green box under the score panel: the controls while a game runs, with
 // the keys in force, "GAME OVER!!" once it is lost (with the game's place in
-// the best-ten table when it entered it), nothing between games.
+// the best-ten table when it entered it), nothing between games. In SPRINT
+// and ULTRA it shows the game's statistics in place of the controls, and its
+// results at the end.
 class InfoBox : public lx::Object {
 public:
     static constexpr std::size_t CONTROL_LINES = 10;
@@ -26,6 +30,8 @@ public:
 
     bool isVisible() const { return visible; }
     bool isGameLost() const { return gameLost; }
+    // The lines the box shows inside its frame now, from its first row.
+    std::vector<std::string> shownLines() const;
     // The controls as the box shows them, one line each.
     const std::array<std::string, CONTROL_LINES>& getControls() const { return controls; }
 
@@ -33,7 +39,8 @@ protected:
     ~InfoBox() override = default;
 
 private:
-    void drawFrame(lx::Vector at) const;
+    void drawFrame(lx::Vector at, int lastSideRow) const;
+    bool isTimed() const { return numbers.mode != GameMode::CLASSIC; }
 
     lx::Color color = lx::GREEN;
     bool visible = false;
@@ -41,4 +48,6 @@ private:
     lx::Alignment alignment = lx::ALIGN_CENTER;
     std::string rankText;
     std::array<std::string, CONTROL_LINES> controls;
+    // The game's numbers as the score panel last told them.
+    GameNumbers numbers;
 };

@@ -75,6 +75,7 @@ MainMenu::MainMenu(int highScoreToShow, ScreenFlow* screenFlow) : flow(screenFlo
     titleLX = new TitleLX;
     // The level chosen for the last game stays chosen for the next.
     startLevel = flow != nullptr ? flow->startLevelChosen() : 1;
+    mode = flow != nullptr ? flow->modeChosen() : GameMode::CLASSIC;
     highScore = highScoreToShow;
     if (lx::Music* title = music("tumbra_music_title")) {
         title->play(true);
@@ -106,7 +107,9 @@ int MainMenu::eventHandler(const lx::Event* event) {
         return 1;
     }
     notice.clear();
-    if (showingScores) {
+    if (key->getKey() == lx::LEFT_ARROW || key->getKey() == lx::RIGHT_ARROW) {
+        changeMode(key->getKey() == lx::LEFT_ARROW ? -1 : 1);
+    } else if (showingScores) {
         // Escape is the score panel's: the flow closes the table instead of quitting.
         if (key->getKey() != lx::ESCAPE) {
             showScores(false);
@@ -123,14 +126,27 @@ int MainMenu::eventHandler(const lx::Event* event) {
     return 1;
 }
 
+void MainMenu::changeMode(int towards) {
+    mode = nextMode(mode, towards);
+    lx::LogManager::getInstance().writeLog("MainMenu::changeMode(): Mode %s",
+                                           std::string(modeName(mode)).c_str());
+}
+
+int MainMenu::getHighScore() const {
+    const ScoreStore* scores = flow != nullptr ? flow->scores() : nullptr;
+    return scores != nullptr ? scores->best(mode) : highScore;
+}
+
 bool MainMenu::isListening() const { return flow == nullptr || !flow->keysWaiting(); }
 
 void MainMenu::startGame() {
     gameStarted = true;
     if (flow != nullptr) {
-        flow->startPlayersGame(startLevel);
+        flow->startPlayersGame(startLevel, mode);
     } else {
-        beginGame(startLevel, 1);
+        PlaySettings settings;
+        settings.mode = mode;
+        beginGame(startLevelFor(mode, startLevel), 1, GameKind::PLAYED, settings);
     }
     lx::WorldManager& world = lx::WorldManager::getInstance();
     if (lx::Music* title = music("tumbra_music_title")) {
@@ -269,11 +285,16 @@ int MainMenu::draw() {
     }
     drawText(lx::Vector(centre, rows - 8), "Press ENTER to start | Press ESCAPE to exit", lx::ALIGN_CENTER,
              lx::GRAY);
+    std::string modeLine = "Press LEFT or RIGHT to change the mode | Mode: < ";
+    modeLine.append(modeName(mode)).append(" >");
+    drawText(lx::Vector(centre, rows - 10), modeLine, lx::ALIGN_CENTER, lx::WHITE);
     drawText(lx::Vector(centre, rows - 6),
-             "Press a NUM key to set the starting level | Current level: " + std::to_string(startLevel),
+             mode == GameMode::SPRINT
+                 ? std::string("SPRINT starts at level 1: clear 40 lines as fast as you can")
+                 : "Press a NUM key to set the starting level | Current level: " + std::to_string(startLevel),
              lx::ALIGN_CENTER, lx::GRAY);
     drawText(lx::Vector(centre, rows - 4), "Press O for options", lx::ALIGN_CENTER, lx::GRAY);
-    drawText(lx::Vector(centre, rows - 3), "High Score: " + std::to_string(highScore), lx::ALIGN_CENTER,
+    drawText(lx::Vector(centre, rows - 3), "High Score: " + std::to_string(getHighScore()), lx::ALIGN_CENTER,
              lx::GRAY);
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/GameMode.h"
+
 #include <lumivex/world/Object.h>
 
 #include <memory>
@@ -12,15 +14,17 @@ struct Settings;
 class TitleLX;
 class TitleTumbra;
 
-// The title screen between games: two banners, the title music, the
-// starting level chosen with the digit keys and the best score of the run.
-// Enter starts a game and removes the menu; H shows the best-ten table in
-// place of the banners until the next key (Escape, seen by the score panel
-// and handed to the flow, closes it too, without quitting). After 30 seconds without a key, a demo
-// plays in place of the banners, behind the menu's lines, until a key ends
-// it or its game has ended; the menu is then as it was. O opens the options
-// screen in place of the banners and the menu's lines; every key is the
-// screen's until Escape leaves it.
+// The title screen between games: two banners, the title music, the mode
+// chosen with Left and Right, the starting level chosen with the digit keys
+// and the best score of the run. Enter starts a game of the chosen mode and
+// removes the menu. H shows the chosen mode's best-ten table in place of the
+// banners until the next key other than Left and Right, which change the mode
+// there too (Escape, seen by the score panel and handed to the flow, closes it
+// without quitting). After 30 seconds without a key, a demo plays in place of
+// the banners, behind the menu's lines, until a key ends it or its game has
+// ended; the menu is then as it was. O opens the options screen in place of
+// the banners and the menu's lines; every key is the screen's until Escape
+// leaves it.
 class MainMenu : public lx::Object {
 public:
     // A menu made as a game ends hears the keys of that pass at the next
@@ -38,7 +42,10 @@ public:
     void startGame();
 
     int getStartLevel() const { return startLevel; }
-    int getHighScore() const { return highScore; }
+    GameMode getMode() const { return mode; }
+    // The best score of the chosen mode: the table's, or without a table the
+    // one the menu was made with.
+    int getHighScore() const;
     bool isListening() const;
     bool isShowingScores() const { return showingScores; }
     // Shows the score table in place of the banners, or the banners again.
@@ -63,6 +70,8 @@ private:
     void endDemo();
     void showBanners(bool show);
     void drawScores() const;
+    // Left (-1) or Right (+1): the mode beside the chosen one.
+    void changeMode(int towards);
     void openOptions();
     void leaveOptions(const Settings& after);
     void drawNotice(float centre, float rows) const;
@@ -70,6 +79,7 @@ private:
     TitleLX* titleLX = nullptr;
     TitleTumbra* titleTumbra = nullptr;
     int startLevel = 1;
+    GameMode mode = GameMode::CLASSIC;
     int highScore = 0;
     // Keys of one pass all reach the menu, even after the first Enter has
     // started a game; one game per menu.

@@ -2,6 +2,7 @@
 
 #include "files/ScoreStore.h"
 #include "play/PanelDrawing.h"
+#include "play/Tetronimo.h"
 #include "rules/ClassicScoring.h"
 #include "rules/GameEvents.h"
 #include "screens/MainMenu.h"
@@ -12,6 +13,7 @@
 #include <lumivex/input/Key.h>
 #include <lumivex/resources/ResourceManager.h>
 #include <lumivex/world/EventKeyboard.h>
+#include <lumivex/world/EventStep.h>
 #include <lumivex/world/WorldManager.h>
 
 #include <algorithm>
@@ -77,14 +79,44 @@ void Score::tellNumbers() const {
 
 void Score::noteBest(int best) { highScore = std::max(highScore, best); }
 
+GameNumbers Score::getNumbers() const {
+    GameNumbers numbers;
+    numbers.score = score;
+    numbers.lines = lines;
+    numbers.level = level;
+    numbers.startLevel = startLevel;
+    if (timed) {
+        numbers.mode = timed->mode();
+        numbers.clockPasses = timed->clockPasses();
+        numbers.statistics = timed->statistics();
+    }
+    return numbers;
+}
+
 int Score::eventHandler(const lx::Event* event) {
     if (const auto* placement = event->as<EventScore>()) {
-        addPlacement(*placement);
+        if (timed) {
+            addTimedLock(*placement);
+        } else {
+            addPlacement(*placement);
+        }
         return 1;
     }
-    if (const auto* startEvent = event->as<EventStart>()) {
-        start(startEvent->getLevel(), startEvent->isDemo());
+    if (const auto* dropped = event->as<EventDropped>()) {
+        addDrop(*dropped);
         return 1;
+    }
+    if (event->as<lx::EventStep>() != nullptr) {
+        clockPass();
+        return 0;
+    }
+    if (const auto* startEvent = event->as<EventStart>()) {
+        start(startEvent->getLevel(), startEvent->isDemo(), startEvent->getMode());
+        return 1;
+    }
+    if (event->as<EventLose>() != nullptr) {
+        over = true;
+        return 0;
     }
     if (event->as<EventEnd>() != nullptr) {
         // A player's game has been put away already; a demo is put away here.
@@ -92,6 +124,7 @@ int Score::eventHandler(const lx::Event* event) {
         demo = false;
         score = 0;
         lines = 0;
+        timed.reset();
         return 0;
     }
     if (const auto* key = event->as<lx::EventKeyboard>()) {
@@ -120,6 +153,74 @@ void Score::addPlacement(const EventScore& placement) {
     tellNumbers();
 }
 
+void Score::addTimedLock(const EventScore& placement) {
+    const LockAward award = timed->lock(placement.getOutcome());
+    lines = timed->rows();
+    noteScore();
+    if (timed->level() != level) {
+        setLevel(timed->level());
+    }
+    const EventLockAward told(award);
+    lx::WorldManager::getInstance().sendEvent(&told);
+    tellNumbers();
+    endTimedGameWhenOver();
+}
+
+void Score::addDrop(const EventDropped& dropped) {
+    if (!timed) {
+        return;
+    }
+    if (dropped.isHard()) {
+        timed->hardDrop(dropped.getCells());
+    } else {
+        timed->softDrop(dropped.getCells());
+    }
+    noteScore();
+    tellNumbers();
+}
+
+void Score::noteScore() {
+    score = timed->score();
+    if (score > highScore && !demo) {
+        highScore = score;
+    }
+}
+
+void Score::clockPass() {
+    if (!active || !timed || over) {
+        return;
+    }
+    const auto* piece = static_cast<const Tetronimo*>(lx::WorldManager::getInstance().firstOfType("Tetronimo"));
+    if (piece != nullptr && piece->isPaused()) {
+        return;
+    }
+    timed->pass();
+    tellNumbers();
+    endTimedGameWhenOver();
+}
+
+void Score::endTimedGameWhenOver() {
+    const ModeEnd end = timed->end();
+    if (over || end == ModeEnd::NOT_YET) {
+        return;
+    }
+    lx::LogManager::getInstance().writeLog("Score::endTimedGameWhenOver(): %s over after %d passes: %s",
+                                           std::string(modeName(timed->mode())).c_str(), timed->clockPasses(),
+                                           end == ModeEnd::TIME_UP ? "time is up" : "rows cleared");
+    const EventLose lose;
+    lx::WorldManager::getInstance().sendEvent(&lose);
+    if (demo) {
+        return;
+    }
+    lx::ResourceManager& resources = lx::ResourceManager::getInstance();
+    if (lx::Music* main = resources.getMusic("tumbra_music_main")) {
+        main->stop();
+    }
+    if (lx::Music* gameOver = resources.getMusic("tumbra_music_gameover")) {
+        gameOver->play(false);
+    }
+}
+
 void Score::raiseLevelAtThresholds() {
     for (const Threshold& threshold : LEVEL_THRESHOLDS) {
         if (score >= threshold.score && level < threshold.level) {
@@ -128,12 +229,20 @@ void Score::raiseLevelAtThresholds() {
     }
 }
 
-void Score::start(int chosenLevel, bool isDemo) {
+void Score::start(int chosenLevel, bool isDemo, GameMode mode) {
     demo = isDemo;
     score = 0;
     lines = 0;
     active = true;
-    setLevel(chosenLevel);
+    over = false;
+    timed.reset();
+    if (mode != GameMode::CLASSIC) {
+        timed.emplace(mode, chosenLevel);
+    }
+    if (flow != nullptr && flow->scores() != nullptr) {
+        highScore = flow->scores()->best(mode);
+    }
+    setLevel(timed ? timed->level() : chosenLevel);
     startLevel = level;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/GameMode.h"
+
 #include <memory>
 #include <string>
 
@@ -26,9 +28,13 @@ public:
     // The starting level of the run's last game, which a new menu offers
     // again; 1 before the first.
     virtual int startLevelChosen() const = 0;
-    // The menu's Enter: a player's game at `startLevel`, with the run's
-    // settings and next seed, recorded.
-    virtual void startPlayersGame(int startLevel) = 0;
+    // The mode of the run's last game, which a new menu offers again;
+    // CLASSIC before the first.
+    virtual GameMode modeChosen() const = 0;
+    // The menu's Enter: a player's game of `mode` at `startLevel` (SPRINT
+    // starts at level 1 whatever is chosen), with the run's settings and next
+    // seed, recorded.
+    virtual void startPlayersGame(int startLevel, GameMode mode) = 0;
     // The menu has shown the best-ten table, or hidden it again.
     virtual void tableShown(bool shown) = 0;
     // Escape on the menu: closes the best-ten table and answers true when it

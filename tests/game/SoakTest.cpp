@@ -9,6 +9,8 @@
 #include "play/Tetronimo.h"
 #include "play/Tile.h"
 #include "rules/GameEvents.h"
+#include "rules/ModernGravity.h"
+#include "rules/ModernScoring.h"
 #include "screens/InfoBox.h"
 #include "screens/MainMenu.h"
 #include "screens/Score.h"
@@ -50,19 +52,36 @@ long environmentNumber(const char* name, long fallback) {
 
 // The score panel's numbers worked out from the game's events alone: the
 // points table by level, the thresholds, the rows, the best score of the run.
+// SPRINT and ULTRA are scored by their locks and drops through the modern
+// scoring, whose points have tests of their own; the best score shown is
+// checked in classic games.
 class ScoreOracle {
 public:
     void onEvent(const Event& event) {
         const std::string& type = event.getType();
         if (type == START_EVENT) {
-            const int startLevel = static_cast<const EventStart&>(event).getLevel();
+            const auto& start = static_cast<const EventStart&>(event);
+            const int startLevel = start.getLevel();
             level = startLevel >= 1 ? startLevel : level;
+            firstLevel = level;
             score = 0;
             lines = 0;
             placements = 0;
             active = true;
+            timed = start.getMode() != GameMode::CLASSIC;
+            modern = ModernScoring();
+        } else if (type == SCORE_EVENT && timed) {
+            addTimedLock(static_cast<const EventScore&>(event));
         } else if (type == SCORE_EVENT) {
             addPlacement(static_cast<const EventScore&>(event));
+        } else if (type == DROPPED_EVENT && timed) {
+            const auto& dropped = static_cast<const EventDropped&>(event);
+            if (dropped.isHard()) {
+                modern.hardDrop(dropped.getCells());
+            } else {
+                modern.softDrop(dropped.getCells());
+            }
+            score = modern.score();
         } else if (type == KEYBOARD_EVENT) {
             const auto& key = static_cast<const EventKeyboard&>(event);
             if (key.getKeyboardAction() == KEY_PRESSED && key.getKey() == ESCAPE) {
@@ -80,9 +99,21 @@ public:
     int lines = 0;
     int placements = 0;
     bool active = false;
+    bool timed = false;
     std::string fault;
 
 private:
+    void addTimedLock(const EventScore& placement) {
+        modern.lock(placement.getOutcome(), level);
+        score = modern.score();
+        lines = modern.statistics().rows;
+        level = levelAfterRows(firstLevel, lines);
+        ++placements;
+    }
+
+    ModernScoring modern;
+    int firstLevel = 1;
+
     void addPlacement(const EventScore& placement) {
         // Base points by rows cleared, and what one placement adds at level L:
         // 100 -> 90 + 10 L, 300 -> 270 + 30 L, 500 -> 450 + 50 L, 1000 -> 900 + 100 L.
@@ -179,7 +210,7 @@ protected:
     std::string checkScore(const GameObjects& game) {
         const Score& score = *game.score;
         if (score.getScore() != oracle.score || score.getLines() != oracle.lines ||
-            score.getLevel() != oracle.level || score.getHighScore() != oracle.highScore ||
+            score.getLevel() != oracle.level || (!oracle.timed && score.getHighScore() != oracle.highScore) ||
             score.isActive() != oracle.active) {
             std::ostringstream text;
             text << "score panel " << score.getScore() << " points, " << score.getLines() << " rows, level "
@@ -209,7 +240,7 @@ protected:
         if (inWorld("TitleTumbra") != 1 || inWorld("TitleLX") != 1) {
             return "the menu does not have exactly one of each banner";
         }
-        if (menu.getHighScore() != oracle.highScore) {
+        if (menu.getMode() == GameMode::CLASSIC && menu.getHighScore() != oracle.highScore) {
             return "the menu shows the high score " + std::to_string(menu.getHighScore()) + ", not " +
                    std::to_string(oracle.highScore);
         }
