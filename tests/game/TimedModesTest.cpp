@@ -1,6 +1,7 @@
 #include "rules/GameClock.h"
 #include "rules/GameMode.h"
 #include "rules/ModernGravity.h"
+#include "rules/TimedGame.h"
 
 #include <gtest/gtest.h>
 
@@ -91,3 +92,39 @@ TEST(GameModeTest, NamesMenuOrderAndStartLevels) {
 }
 
 } // namespace
+
+namespace {
+
+LockOutcome rowsCleared(int rows) { return {rows, TSpin::NONE, false}; }
+
+} // namespace
+
+TEST(TimedGameRulesTest, SprintStopsItsClockWithTheLockOfItsFortiethRow) {
+    TimedGame sprint(GameMode::SPRINT, 7);
+    EXPECT_EQ(sprint.level(), 1) << "SPRINT starts at level 1 whatever is chosen";
+    for (int lock = 0; lock < 9; ++lock) {
+        sprint.pass();
+        sprint.lock(rowsCleared(4));
+    }
+    EXPECT_EQ(sprint.level(), 4);
+    EXPECT_EQ(sprint.end(), ModeEnd::NOT_YET);
+    sprint.pass();
+    sprint.lock(rowsCleared(4));
+    EXPECT_EQ(sprint.end(), ModeEnd::GOAL_ROWS_CLEARED);
+    sprint.pass();
+    EXPECT_EQ(sprint.clockPasses(), 10);
+}
+
+TEST(TimedGameRulesTest, UltraStopsAtTwoMinutesAndScoresAtTheLevelInForce) {
+    TimedGame ultra(GameMode::ULTRA, 3);
+    ultra.lock(rowsCleared(1));
+    EXPECT_EQ(ultra.score(), 300);
+    for (int pass = 1; pass < ULTRA_TIME_PASSES; ++pass) {
+        ultra.pass();
+    }
+    EXPECT_EQ(ultra.end(), ModeEnd::NOT_YET);
+    ultra.pass();
+    ultra.pass();
+    EXPECT_EQ(ultra.end(), ModeEnd::TIME_UP);
+    EXPECT_EQ(ultra.clockPasses(), ULTRA_TIME_PASSES);
+}
