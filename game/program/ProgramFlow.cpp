@@ -47,9 +47,12 @@ std::vector<ReplayStore::KeptGame> keptGames(const ScoreStore* scores) {
 ScoreEntry entryOf(const FinishedGame& game) {
     const int milliseconds = lx::GameManager::getInstance().getFrameTime();
     const GameNumbers& numbers = game.numbers;
-    return {numbers.score, numbers.lines,
-            numbers.level, numbers.startLevel,
-            game.ended,    static_cast<int>(static_cast<long long>(game.passes) * milliseconds / 1000)};
+    ScoreEntry entry{numbers.score, numbers.lines,
+                     numbers.level, numbers.startLevel,
+                     game.ended,    static_cast<int>(static_cast<long long>(game.passes) * milliseconds / 1000)};
+    entry.mode = numbers.mode;
+    entry.clockPasses = numbers.sprintTime();
+    return entry;
 }
 
 } // namespace
@@ -235,13 +238,14 @@ void ProgramFlow::finishGame(bool endedFromOutside) {
         recording->leaveWithEscape();
     }
     const FinishedGame game = endOfGame();
-    const int rank = table->record(entryOf(game));
+    const ScoreEntry entry = entryOf(game);
+    const int rank = table->record(entry);
     recording->save(game, keptGames(table.get()));
     if (Score* panel = scorePanel()) {
-        panel->noteBest(table->best());
+        panel->noteBest(table->best(entry.mode));
     }
     if (rank > 0 && !endedFromOutside) {
-        const EventScoreEntered entered(rank, static_cast<int>(table->entries().size()));
+        const EventScoreEntered entered(rank, static_cast<int>(table->entries(entry.mode).size()));
         lx::WorldManager::getInstance().sendEvent(&entered);
     }
 }

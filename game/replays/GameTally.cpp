@@ -18,6 +18,7 @@ int GameTally::eventHandler(const lx::Event* event) {
         numbers.score = told->getNumbers().score;
         numbers.lines = told->getNumbers().lines;
         numbers.level = told->getNumbers().level;
+        numbers.clockPasses = told->getNumbers().sprintTime();
         return 0;
     }
     if (event->as<EventLose>() != nullptr) {

@@ -75,7 +75,8 @@ void ReplayPlayer::startGame() {
     lx::LogManager::getInstance().writeLog(
         "ReplayPlayer::passStarts(): Playing a game of seed %u at level %d", replay.seed, replay.startLevel);
     // The recorded settings, and the default bindings the keys are written in.
-    const PlaySettings settings{Bindings(), replay.dasMs, replay.arrMs, replay.ghost};
+    PlaySettings settings{Bindings(), replay.dasMs, replay.arrMs, replay.ghost};
+    settings.mode = replay.mode;
     beginGame(replay.startLevel, replay.seed, purpose == Purpose::DEMO ? GameKind::DEMO : GameKind::PLAYED,
               settings);
     tally = new GameTally(replay.startLevel, [this](const ReplayEnd& numbers) { gameLost(numbers); });

@@ -26,6 +26,7 @@ void ReplayRecorder::gameStarts(std::uint32_t seed, int startLevel, const PlaySe
     replay.dasMs = settings.dasMs;
     replay.arrMs = settings.arrMs;
     replay.ghost = settings.ghost;
+    replay.mode = settings.mode;
     playerKeys = settings.bindings;
     recording = true;
     pass = 1;
@@ -89,6 +90,7 @@ void ReplayRecorder::leaveWithEscape() {
 Replay ReplayRecorder::finish(const FinishedGame& game) {
     keepPassEvents();
     replay.end = ReplayEnd{game.numbers.score, game.numbers.lines, game.numbers.level, game.passes};
+    replay.end.clockPasses = game.numbers.sprintTime();
     recording = false;
     return replay;
 }

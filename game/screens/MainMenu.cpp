@@ -5,6 +5,7 @@
 #include "play/GameStart.h"
 #include "play/PanelDrawing.h"
 #include "replays/Demo.h"
+#include "rules/GameClock.h"
 #include "screens/OptionsScreen.h"
 #include "screens/ScreenFlow.h"
 #include "screens/TitleBanner.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,7 @@ int levelOfDigit(lx::Key key) {
 constexpr float SCORES_TOP_ROW = 4;
 constexpr const char* SCORES_TITLE = "BEST SCORES";
 constexpr const char* SCORES_HEADINGS = "Rank      Score   Lines  Level  Date      ";
+constexpr const char* SPRINT_HEADINGS = "Rank       Time   Lines  Level  Date      ";
 constexpr const char* NO_SCORES = "No scores yet";
 constexpr const char* SCORES_HINT = "Press any key";
 
@@ -51,12 +54,22 @@ constexpr const char* NOT_SAVED = "The options could not be saved; they last for
 // How long the menu waits without a key before it shows a demo.
 constexpr int MILLISECONDS_BEFORE_DEMO = 30000;
 
-// One row of the table, under its headings.
+// One row of the table, under its headings: SPRINT's games show their time
+// where the others show their score.
 std::string scoreRow(int rank, const ScoreEntry& entry) {
-    char row[64];
-    std::snprintf(row, sizeof row, "%4d %10d %7d %6d  %.10s", rank, entry.score, entry.lines, entry.level,
+    const std::string result =
+        entry.mode == GameMode::SPRINT ? clockText(entry.clockPasses) : std::to_string(entry.score);
+    char row[80];
+    std::snprintf(row, sizeof row, "%4d %10s %7d %6d  %.10s", rank, result.c_str(), entry.lines, entry.level,
                   entry.ended.c_str());
     return row;
+}
+
+// The mode whose table is shown, and how to see another's.
+std::string modeChoice(GameMode mode) {
+    std::string line = "< ";
+    line.append(modeName(mode)).append(" >");
+    return line;
 }
 
 lx::Music* music(const char* label) { return lx::ResourceManager::getInstance().getMusic(label); }
@@ -243,14 +256,17 @@ void MainMenu::drawScores() const {
     const float centre = static_cast<float>(lx::DisplayManager::getInstance().getHorizontalChars()) * 0.5f;
     float row = SCORES_TOP_ROW;
     drawText(lx::Vector(centre, row), SCORES_TITLE, lx::ALIGN_CENTER, lx::YELLOW);
+    drawText(lx::Vector(centre, row + 1), modeChoice(mode), lx::ALIGN_CENTER, lx::WHITE);
     row += 2;
     const ScoreStore* scores = flow != nullptr ? flow->scores() : nullptr;
-    if (scores == nullptr || scores->entries().empty()) {
+    const std::vector<ScoreEntry> entries = scores != nullptr ? scores->entries(mode) : std::vector<ScoreEntry>{};
+    if (entries.empty()) {
         drawText(lx::Vector(centre, row), NO_SCORES, lx::ALIGN_CENTER, lx::GRAY);
     } else {
-        drawText(lx::Vector(centre, row), SCORES_HEADINGS, lx::ALIGN_CENTER, lx::GRAY);
+        drawText(lx::Vector(centre, row), mode == GameMode::SPRINT ? SPRINT_HEADINGS : SCORES_HEADINGS,
+                 lx::ALIGN_CENTER, lx::GRAY);
         int rank = 0;
-        for (const ScoreEntry& entry : scores->entries()) {
+        for (const ScoreEntry& entry : entries) {
             ++rank;
             drawText(lx::Vector(centre, row + static_cast<float>(rank)), scoreRow(rank, entry),
                      lx::ALIGN_CENTER, lx::WHITE);
@@ -294,7 +310,17 @@ int MainMenu::draw() {
                  : "Press a NUM key to set the starting level | Current level: " + std::to_string(startLevel),
              lx::ALIGN_CENTER, lx::GRAY);
     drawText(lx::Vector(centre, rows - 4), "Press O for options", lx::ALIGN_CENTER, lx::GRAY);
-    drawText(lx::Vector(centre, rows - 3), "High Score: " + std::to_string(getHighScore()), lx::ALIGN_CENTER,
-             lx::GRAY);
+    drawText(lx::Vector(centre, rows - 3), bestLine(), lx::ALIGN_CENTER, lx::GRAY);
     return 0;
+}
+
+std::string MainMenu::bestLine() const {
+    if (mode != GameMode::SPRINT) {
+        return "High Score: " + std::to_string(getHighScore());
+    }
+    const ScoreStore* scores = flow != nullptr ? flow->scores() : nullptr;
+    const std::vector<ScoreEntry> sprints = scores != nullptr ? scores->entries(mode) : std::vector<ScoreEntry>{};
+    std::string line = "Best Time: ";
+    line.append(sprints.empty() ? "-" : clockText(sprints.front().clockPasses));
+    return line;
 }

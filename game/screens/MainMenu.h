@@ -75,6 +75,8 @@ private:
     void openOptions();
     void leaveOptions(const Settings& after);
     void drawNotice(float centre, float rows) const;
+    // "High Score: N", or SPRINT's "Best Time: 1:02.33".
+    std::string bestLine() const;
 
     TitleLX* titleLX = nullptr;
     TitleTumbra* titleTumbra = nullptr;
