@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the replay reader: a crash, a sanitizer report, a
-// replay that breaks the format's rules or does not survive being written
-// and read again, or a problem message unfit for a terminal is a find.
+// replay that breaks the format's rules (a time only in SPRINT, a CLASSIC
+// game written in version 1 with no mode line) or does not survive being
+// written and read again, or a problem message unfit for a terminal is a find.
 
 #include "files/ReplayFormat.h"
 
@@ -24,7 +25,17 @@ void checkReplay(const Replay& replay) {
     if (previous > replay.end.passes || replay.end.passes < 1) {
         std::abort();
     }
-    const ReplayReading again = parseReplay(serialiseReplay(replay));
+    if (replay.end.clockPasses < -1 || (replay.end.clockPasses >= 0 && replay.mode != GameMode::SPRINT)) {
+        std::abort();
+    }
+    // A CLASSIC game is written as before there were modes.
+    const std::string text = serialiseReplay(replay);
+    const bool classic = replay.mode == GameMode::CLASSIC;
+    if (!text.starts_with(classic ? "tumbra-replay 1\n" : "tumbra-replay 2\n") ||
+        (text.find("\nmode ") == std::string::npos) != classic) {
+        std::abort();
+    }
+    const ReplayReading again = parseReplay(text);
     if (!again.replay || !(*again.replay == replay)) {
         std::abort();
     }

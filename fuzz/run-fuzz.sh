@@ -3,8 +3,8 @@
 #   fuzz/run-fuzz.sh <build-dir> <seconds> [sprite_loader | replay_reader | score_table]
 # The build folder must have been configured with clang and -DLX_FUZZ=ON. The
 # seeds (the test fixtures and the game's sprites, the replays in
-# fuzz/seeds/replays, or the score tables in tests/fixtures/scores) are
-# copied into a scratch corpus outside the repo.
+# fuzz/seeds/replays, or the score tables in tests/fixtures/scores and
+# fuzz/seeds/scores) are copied into a scratch corpus outside the repo.
 # Exits non-zero when libFuzzer finds a crash, a sanitizer report, a leak or
 # a hang; the input that did it is kept and named.
 set -euo pipefail
@@ -31,7 +31,7 @@ case "$target" in
     score_table)
         title="the score table reader"
         dictionary="$root/fuzz/scores.dict"
-        seeds=("$root"/tests/fixtures/scores/*.tsv)
+        seeds=("$root"/tests/fixtures/scores/*.tsv "$root"/fuzz/seeds/scores/*.tsv)
         ;;
     *)
         echo "error: no fuzz target '$target'" >&2

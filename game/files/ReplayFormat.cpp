@@ -1,6 +1,7 @@
 #include "files/ReplayFormat.h"
 
 #include "files/QuotedText.h"
+#include "rules/GameClock.h"
 
 #include <lumivex/input/KeyNames.h>
 
@@ -16,13 +17,18 @@ constexpr std::string_view MAGIC = "tumbra-replay";
 constexpr std::string_view FOCUS_LOST_WORD = "focus-out";
 constexpr std::string_view FOCUS_GAINED_WORD = "focus-in";
 constexpr std::string_view END_FORM = "'end score S lines L level V passes P'";
+constexpr std::string_view TIME_WORD = "time";
+// The end line's words: without a time, and with one.
+constexpr std::size_t END_WORDS = 9;
+constexpr std::size_t TIMED_END_WORDS = 11;
 // More digits than any number in a replay may have: refused before
 // conversion, so that no conversion can overflow.
 constexpr std::size_t MAX_DIGITS = 18;
 
-enum Header { ENGINE, GAME, SEED, START_LEVEL, DAS_MS, ARR_MS, GHOST, HEADER_COUNT };
+// MODE is in version 2 only.
+enum Header { ENGINE, GAME, SEED, START_LEVEL, DAS_MS, ARR_MS, GHOST, MODE, HEADER_COUNT };
 constexpr std::array<std::string_view, HEADER_COUNT> HEADER_NAMES = {
-    "engine", "game", "seed", "start_level", "das_ms", "arr_ms", "ghost",
+    "engine", "game", "seed", "start_level", "das_ms", "arr_ms", "ghost", "mode",
 };
 
 int headerIndex(std::string_view name) {
@@ -67,6 +73,7 @@ private:
     bool readPass(const std::vector<std::string_view>& words);
     bool readEvent(std::string_view word, ReplayEvent& event);
     bool readEnd(const std::vector<std::string_view>& words);
+    bool readTime(std::string_view word);
     bool readNumber(std::string_view what, std::string_view word, long long low, long long high,
                     long long& number);
     template <typename T>
@@ -75,6 +82,7 @@ private:
     bool fail(std::string what);
 
     Stage stage = Stage::FIRST_LINE;
+    int version = 0;
     int lineNumber = 0;
     std::array<bool, HEADER_COUNT> seen{};
     Replay replay;
@@ -141,14 +149,18 @@ bool ReplayReader::readLine(std::string_view line) {
 }
 
 bool ReplayReader::readFirstLine(const std::vector<std::string_view>& words) {
+    const std::string first = std::to_string(REPLAY_FORMAT_VERSION);
+    const std::string second = std::to_string(REPLAY_FORMAT_MODE_VERSION);
     if (words.front() != MAGIC || words.size() != 2) {
-        return fail("not a replay: the first line must be '" + std::string(MAGIC) + " " +
-                    std::to_string(REPLAY_FORMAT_VERSION) + "'");
+        const std::string magic(MAGIC);
+        return fail("not a replay: the first line must be '" + magic + " " + first + "' or '" + magic + " " +
+                    second + "'");
     }
-    if (words[1] != std::to_string(REPLAY_FORMAT_VERSION)) {
-        return fail("replay format version " + quoted(words[1]) + " is not one this game reads (" +
-                    std::to_string(REPLAY_FORMAT_VERSION) + ")");
+    if (words[1] != first && words[1] != second) {
+        return fail("replay format version " + quoted(words[1]) + " is not one this game reads (" + first +
+                    " or " + second + ")");
     }
+    version = words[1] == first ? REPLAY_FORMAT_VERSION : REPLAY_FORMAT_MODE_VERSION;
     stage = Stage::HEADERS;
     return true;
 }
@@ -157,6 +169,10 @@ bool ReplayReader::readHeader(const std::vector<std::string_view>& words) {
     const int header = headerIndex(words.front());
     if (header < 0) {
         return fail("unknown header " + quoted(words.front()));
+    }
+    if (header == MODE && version == REPLAY_FORMAT_VERSION) {
+        return fail("header 'mode' is not in version " + std::to_string(REPLAY_FORMAT_VERSION) +
+                    " of the format");
     }
     if (words.size() != 2) {
         return fail("header " + quoted(words.front()) + " takes one value");
@@ -191,6 +207,14 @@ bool ReplayReader::readHeaderValue(int header, std::string_view value) {
                                   replay.startLevel);
         case DAS_MS: return readNumberInto(name, value, 0, MAX_REPLAY_TIMING_MS, replay.dasMs);
         case ARR_MS: return readNumberInto(name, value, 0, MAX_REPLAY_TIMING_MS, replay.arrMs);
+        case MODE: {
+            const std::optional<GameMode> mode = modeNamed(value);
+            if (!mode) {
+                return fail("mode " + quoted(value) + " is not CLASSIC, SPRINT or ULTRA");
+            }
+            replay.mode = *mode;
+            return true;
+        }
         default:
             if (value != "on" && value != "off") {
                 return fail("ghost " + quoted(value) + " is neither 'on' nor 'off'");
@@ -202,7 +226,7 @@ bool ReplayReader::readHeaderValue(int header, std::string_view value) {
 
 bool ReplayReader::checkHeadersComplete() {
     for (std::size_t index = 0; index < HEADER_NAMES.size(); ++index) {
-        if (!seen[index]) {
+        if (!seen[index] && (index != MODE || version != REPLAY_FORMAT_VERSION)) {
             return fail("header '" + std::string(HEADER_NAMES[index]) + "' is missing before the passes");
         }
     }
@@ -254,15 +278,21 @@ bool ReplayReader::readEvent(std::string_view word, ReplayEvent& event) {
 }
 
 bool ReplayReader::readEnd(const std::vector<std::string_view>& words) {
-    if (words.size() != 9 || words[1] != "score" || words[3] != "lines" || words[5] != "level" ||
-        words[7] != "passes") {
-        return fail("the end line must read " + std::string(END_FORM));
+    const bool timed = words.size() == TIMED_END_WORDS && words[END_WORDS] == TIME_WORD;
+    if ((words.size() != END_WORDS && !timed) || words[1] != "score" || words[3] != "lines" ||
+        words[5] != "level" || words[7] != "passes") {
+        std::string form(END_FORM);
+        if (replay.mode == GameMode::SPRINT) {
+            form += ", then ' time M:SS.hh' when the 40 rows were cleared";
+        }
+        return fail("the end line must read " + form);
     }
     ReplayEnd& end = replay.end;
     if (!readNumberInto("score", words[2], 0, INT_MAX, end.score) ||
         !readNumberInto("lines", words[4], 0, INT_MAX, end.lines) ||
         !readNumberInto("level", words[6], 1, INT_MAX, end.level) ||
-        !readNumberInto("passes", words[8], 1, INT_MAX, end.passes)) {
+        !readNumberInto("passes", words[8], 1, INT_MAX, end.passes) ||
+        (timed && !readTime(words[END_WORDS + 1]))) {
         return false;
     }
     if (!replay.passes.empty() && replay.passes.back().pass > end.passes) {
@@ -270,6 +300,18 @@ bool ReplayReader::readEnd(const std::vector<std::string_view>& words) {
                     " has input, but the game ended after " + std::to_string(end.passes) + " passes");
     }
     stage = Stage::ENDED;
+    return true;
+}
+
+bool ReplayReader::readTime(std::string_view word) {
+    if (replay.mode != GameMode::SPRINT) {
+        return fail("a time on the end line, but only a SPRINT game has one");
+    }
+    const std::optional<int> passes = clockPassesOf(word);
+    if (!passes) {
+        return fail("time " + quoted(word) + " is not a clock time such as 1:02.33");
+    }
+    replay.end.clockPasses = *passes;
     return true;
 }
 
@@ -332,7 +374,12 @@ std::string ReplayProblem::describe() const {
 ReplayReading parseReplay(std::string_view text) { return ReplayReader().read(text); }
 
 std::string serialiseReplay(const Replay& replay) {
-    std::string text = std::string(MAGIC) + " " + std::to_string(REPLAY_FORMAT_VERSION) + "\n";
+    // A CLASSIC game's text stays as it was before there were modes.
+    const bool classic = replay.mode == GameMode::CLASSIC;
+    std::string text(MAGIC);
+    text.append(" ")
+        .append(std::to_string(classic ? REPLAY_FORMAT_VERSION : REPLAY_FORMAT_MODE_VERSION))
+        .append("\n");
     appendHeader(text, "engine", replay.engineVersion);
     appendHeader(text, "game", replay.gameVersion);
     appendHeader(text, "seed", std::to_string(replay.seed));
@@ -340,6 +387,9 @@ std::string serialiseReplay(const Replay& replay) {
     appendHeader(text, "das_ms", std::to_string(replay.dasMs));
     appendHeader(text, "arr_ms", std::to_string(replay.arrMs));
     appendHeader(text, "ghost", replay.ghost ? "on" : "off");
+    if (!classic) {
+        appendHeader(text, "mode", modeName(replay.mode));
+    }
     for (const ReplayPass& pass : replay.passes) {
         for (std::size_t index = 0; index < pass.events.size(); ++index) {
             if (index % MAX_REPLAY_EVENTS_PER_LINE == 0) {
@@ -350,7 +400,11 @@ std::string serialiseReplay(const Replay& replay) {
         }
         text.append(pass.events.empty() ? "" : "\n");
     }
-    text.append("end ").append(replay.end.describe()).append("\n");
+    ReplayEnd end = replay.end;
+    if (replay.mode != GameMode::SPRINT) {
+        end.clockPasses = -1;
+    }
+    text.append("end ").append(end.describe()).append("\n");
     return text;
 }
 
@@ -358,5 +412,8 @@ std::string ReplayEnd::describe() const {
     std::string text = "score ";
     text.append(std::to_string(score)).append(" lines ").append(std::to_string(lines));
     text.append(" level ").append(std::to_string(level)).append(" passes ").append(std::to_string(passes));
+    if (clockPasses >= 0) {
+        text.append(" ").append(TIME_WORD).append(" ").append(clockText(clockPasses));
+    }
     return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/GameMode.h"
+
 #include <lumivex/input/Key.h>
 
 #include <cstddef>
@@ -13,7 +15,11 @@
 // checked here with no file, window or engine. docs/replays.md describes the
 // text.
 
+// A CLASSIC game's replay is written in version 1, which has no mode; a
+// SPRINT or ULTRA game's in version 2, which names its mode and SPRINT's
+// time. Both are read.
 inline constexpr int REPLAY_FORMAT_VERSION = 1;
+inline constexpr int REPLAY_FORMAT_MODE_VERSION = 2;
 // Limits a reader holds a file to, whoever wrote it.
 inline constexpr std::size_t MAX_REPLAY_BYTES = 16 * 1024 * 1024;
 inline constexpr std::size_t MAX_REPLAY_LINE_BYTES = 4096;
@@ -52,9 +58,12 @@ struct ReplayEnd {
     int level = 1;
     // Every pass of the game, with input or not, pauses included.
     int passes = 1;
+    // A SPRINT game's time at its 40th row, in passes of the clock; -1 when
+    // it has none (it ended otherwise, or is of another mode).
+    int clockPasses = -1;
 
-    // "score S lines L level V passes P", as a check prints it and the
-    // file's last line ends.
+    // "score S lines L level V passes P", then " time 1:02.33" when there is
+    // a time, as a check prints it and the file's last line ends.
     std::string describe() const;
     bool operator==(const ReplayEnd&) const = default;
 };
@@ -74,9 +83,11 @@ struct Replay {
     int arrMs = 33;
     // The ghost piece's state at the start.
     bool ghost = true;
+    GameMode mode = GameMode::CLASSIC;
     // Strictly increasing pass numbers, none beyond end.passes; passes with no
     // events have no entry.
     std::vector<ReplayPass> passes;
+    // Its clockPasses is -1 unless the mode is SPRINT.
     ReplayEnd end;
 
     bool operator==(const Replay&) const = default;
@@ -105,5 +116,6 @@ ReplayReading parseReplay(std::string_view text);
 
 // The text of a replay, which parseReplay reads back as the same replay when
 // the replay keeps the rules written beside its fields. A pass with no
-// events writes no line, so it does not come back.
+// events writes no line, so it does not come back. A CLASSIC replay is
+// written in version 1, any other in version 2.
 std::string serialiseReplay(const Replay& replay);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -62,6 +63,11 @@ std::vector<ScoreEntry> ScoreStore::readTable(bool holdingLock) {
         parsed.problem = read.problem;
     }
     if (parsed.problem.empty()) {
+        if (parsed.version == 1) {
+            lx::LogManager::getInstance().writeLog(
+                "ScoreStore::readTable(): %s is of version 1; a game entered writes it in version 2",
+                tablePath().c_str());
+        }
         return std::move(parsed.entries);
     }
     if (!holdingLock) {
@@ -151,4 +157,14 @@ void ScoreStore::cannotSave(const std::string& why) {
              "scores cannot be saved: " + why + "; they are kept for this run only");
     }
     unsaved = true;
+}
+
+int ScoreStore::best(GameMode mode) const {
+    int highest = 0;
+    for (const ScoreEntry& entry : table) {
+        if (entry.mode == mode) {
+            highest = std::max(highest, entry.score);
+        }
+    }
+    return highest;
 }

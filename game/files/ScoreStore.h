@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-// The best-ten table kept on disk as "scores.tsv" in the player's data
-// folder, shared safely by every copy of the game that runs at once (they
-// take turns through "scores.lock"). A table that cannot be read is moved
-// aside whole; a folder that cannot be written leaves the table in memory for
-// the run. Each of these is said once, on standard error and in the log.
+// The best ten games of each mode, kept on disk as "scores.tsv" in the
+// player's data folder, shared safely by every copy of the game that runs at
+// once (they take turns through "scores.lock"). A table that cannot be read
+// (a later version's included) is moved aside whole; a folder that cannot be
+// written leaves the table in memory for the run. Each of these is said once,
+// on standard error and in the log.
 // Nothing here waits for another copy of the game: a save that meets the
 // lock held waits in memory and is tried again by retryPending().
 class ScoreStore {
@@ -27,11 +28,12 @@ public:
     // game is writing, clears what an interrupted write left. Never waits.
     void load();
 
-    // Enters a finished game when it belongs in the ten: under the lock, the
-    // table on disk is read again, the game put in its place and the table
-    // written whole. With the lock held elsewhere the game waits in memory
-    // (entries() shows it, pending() is true). Answers the game's rank from
-    // 1, or 0.
+    // Enters a finished game when it belongs in its mode's ten: under the
+    // lock, the table on disk is read again, the game put in its place and
+    // the table written whole (in version 2, whatever version it was read
+    // in). With the lock held elsewhere the game waits in memory (entries()
+    // shows it, pending() is true). Answers the game's rank among its mode's
+    // entries from 1, or 0.
     int record(const ScoreEntry& game);
 
     // Tries a waiting save again; call it once per pass. Costs nothing when
@@ -40,11 +42,17 @@ public:
     void retryPending();
     bool pending() const { return !waiting.empty(); }
 
-    // Best first.
+    // Every mode's entries, ranked: CLASSIC, SPRINT then ULTRA, each best
+    // first.
     const std::vector<ScoreEntry>& entries() const { return table; }
-    // The best score in the table, 0 when it is empty.
-    int best() const { return table.empty() ? 0 : table.front().score; }
-    int best(GameMode) const { return best(); } // TEMPORARY until the tables branch lands
+    // One mode's entries, best first.
+    std::vector<ScoreEntry> entries(GameMode mode) const { return entriesOf(table, mode); }
+    int entriesCount(GameMode mode) const { return ::entriesCount(table, mode); }
+    // The highest score among a mode's entries, 0 when it has none (SPRINT's
+    // best time need not be its highest score).
+    int best(GameMode mode) const;
+    // CLASSIC's best score.
+    int best() const { return best(GameMode::CLASSIC); }
     // False once the table could not be saved: the rest of the run keeps it
     // in memory.
     bool saving() const { return !unsaved; }

@@ -245,7 +245,7 @@ void ProgramFlow::finishGame(bool endedFromOutside) {
         panel->noteBest(table->best(entry.mode));
     }
     if (rank > 0 && !endedFromOutside) {
-        const EventScoreEntered entered(rank, static_cast<int>(table->entries(entry.mode).size()));
+        const EventScoreEntered entered(rank, table->entriesCount(entry.mode));
         lx::WorldManager::getInstance().sendEvent(&entered);
     }
 }

@@ -24,6 +24,11 @@ const std::string PASSES =
     "41 focus-in -e +left_bracket\n";
 const std::string END = "end score 1200 lines 10 level 4 passes 5400\n";
 const std::string GOOD = HEADERS + PASSES + END;
+// The header lines after the first.
+const std::string SETTINGS = HEADERS.substr(HEADERS.find('\n') + 1);
+// A SPRINT game that cleared its 40 rows: a mode line, and a time at the end.
+const std::string TIMED_END = "end score 1200 lines 10 level 4 passes 5400 time 1:02.33\n";
+const std::string SPRINT = "tumbra-replay 2\n" + SETTINGS + "mode SPRINT\n" + PASSES + TIMED_END;
 
 Replay goodReplay() {
     Replay replay;
@@ -46,17 +51,17 @@ Replay goodReplay() {
     return replay;
 }
 
-// GOOD with its line `number` (from 1) replaced by `line`, or removed when
-// `line` is empty.
-std::string goodWithLine(int number, const std::string& line) {
+// `original` with its line `number` (from 1) replaced by `line`, or removed
+// when `line` is empty.
+std::string withLine(const std::string& original, int number, const std::string& line) {
     std::string text;
     int at = 0;
     std::size_t start = 0;
-    while (start < GOOD.size()) {
-        const std::size_t stop = GOOD.find('\n', start) + 1;
+    while (start < original.size()) {
+        const std::size_t stop = original.find('\n', start) + 1;
         ++at;
         if (at != number) {
-            text.append(GOOD, start, stop - start);
+            text.append(original, start, stop - start);
         } else if (!line.empty()) {
             text.append(line).append("\n");
         }
@@ -65,11 +70,47 @@ std::string goodWithLine(int number, const std::string& line) {
     return text;
 }
 
+std::string goodWithLine(int number, const std::string& line) { return withLine(GOOD, number, line); }
+std::string sprintWithLine(int number, const std::string& line) { return withLine(SPRINT, number, line); }
+
 TEST(ReplayFormatTest, ReadsEveryFieldAndWritesTheSameTextBack) {
     const ReplayReading reading = parseReplay(GOOD);
     ASSERT_TRUE(reading.replay) << reading.problem.describe();
     EXPECT_EQ(*reading.replay, goodReplay());
     EXPECT_EQ(serialiseReplay(goodReplay()), GOOD);
+}
+
+TEST(ReplayFormatTest, AClassicGameIsWrittenAsBeforeAndATimedOneInVersion2WithItsMode) {
+    const struct {
+        const char* name;
+        GameMode mode;
+        int clockPasses;
+        std::string text;
+        const char* endSays;
+    } cases[] = {
+        {"classic", GameMode::CLASSIC, -1, GOOD, "score 1200 lines 10 level 4 passes 5400"},
+        {"a sprint that cleared its rows", GameMode::SPRINT, 1870, SPRINT,
+         "score 1200 lines 10 level 4 passes 5400 time 1:02.33"},
+        {"a sprint that topped out", GameMode::SPRINT, -1,
+         "tumbra-replay 2\n" + SETTINGS + "mode SPRINT\n" + PASSES + END,
+         "score 1200 lines 10 level 4 passes 5400"},
+        {"a sprint that cleared its rows at once", GameMode::SPRINT, 0,
+         "tumbra-replay 2\n" + SETTINGS + "mode SPRINT\n" + PASSES +
+             "end score 1200 lines 10 level 4 passes 5400 time 0:00.00\n",
+         "score 1200 lines 10 level 4 passes 5400 time 0:00.00"},
+        {"ultra", GameMode::ULTRA, -1, "tumbra-replay 2\n" + SETTINGS + "mode ULTRA\n" + PASSES + END,
+         "score 1200 lines 10 level 4 passes 5400"},
+    };
+    for (const auto& [name, mode, clockPasses, text, endSays] : cases) {
+        Replay replay = goodReplay();
+        replay.mode = mode;
+        replay.end.clockPasses = clockPasses;
+        EXPECT_EQ(serialiseReplay(replay), text) << name;
+        EXPECT_EQ(replay.end.describe(), endSays) << name;
+        const ReplayReading reading = parseReplay(text);
+        ASSERT_TRUE(reading.replay) << name << ": " << reading.problem.describe();
+        EXPECT_EQ(*reading.replay, replay) << name;
+    }
 }
 
 TEST(ReplayFormatTest, ABusyPassGoesOnOverSeveralLinesAndComesBackWhole) {
@@ -113,6 +154,8 @@ TEST(ReplayFormatTest, AcceptsWhatAWriterOrATransferMayVary) {
          "seed 1765843200\ngame 0.2\nengine A.6\n" +
              PASSES + END},
         {"runs of spaces and tabs", goodWithLine(9, "  12\t+left   -left ")},
+        {"version 2 naming CLASSIC, its mode first",
+         "tumbra-replay 2\nmode CLASSIC\n" + SETTINGS + PASSES + END},
     };
     for (const auto& [name, text] : cases) {
         const ReplayReading reading = parseReplay(text);
@@ -144,9 +187,41 @@ TEST(ReplayFormatTest, RefusesABrokenOrHostileFileWithTheLineAndTheProblem) {
     } cases[] = {
         {"empty", "", 0, "empty: not a replay"},
         {"another kind of file", "[sprite]\nframes 1\n", 1,
-         "not a replay: the first line must be 'tumbra-replay 1'"},
-        {"a later version", goodWithLine(1, "tumbra-replay 2"), 1,
-         "replay format version '2' is not one this game reads (1)"},
+         "not a replay: the first line must be 'tumbra-replay 1' or 'tumbra-replay 2'"},
+        {"a later version", goodWithLine(1, "tumbra-replay 3"), 1,
+         "replay format version '3' is not one this game reads (1 or 2)"},
+        {"a version written otherwise", goodWithLine(1, "tumbra-replay 02"), 1,
+         "replay format version '02' is not one this game reads (1 or 2)"},
+        {"a mode in version 1", goodWithLine(9, "mode SPRINT\n12 +left -left"), 9,
+         "header 'mode' is not in version 1 of the format"},
+        {"version 2 without its mode", sprintWithLine(9, ""), 9,
+         "header 'mode' is missing before the passes"},
+        {"an unknown mode", sprintWithLine(9, "mode MARATHON"), 9,
+         "mode 'MARATHON' is not CLASSIC, SPRINT or ULTRA"},
+        {"a mode in small letters", sprintWithLine(9, "mode sprint"), 9,
+         "mode 'sprint' is not CLASSIC, SPRINT or ULTRA"},
+        {"mode twice", sprintWithLine(2, "mode ULTRA"), 9, "header 'mode' given twice"},
+        {"mode without its name", sprintWithLine(9, "mode"), 9, "header 'mode' takes one value"},
+        {"a time in version 1", goodWithLine(12, "end score 1200 lines 10 level 4 passes 5400 time 1:02.33"),
+         12, "a time on the end line, but only a SPRINT game has one"},
+        {"a time in ultra", sprintWithLine(9, "mode ULTRA"), 13,
+         "a time on the end line, but only a SPRINT game has one"},
+        {"a time in classic of version 2", sprintWithLine(9, "mode CLASSIC"), 13,
+         "a time on the end line, but only a SPRINT game has one"},
+        {"a time the clock never shows",
+         sprintWithLine(13, "end score 1200 lines 10 level 4 passes 5400 time 1:02.34"), 13,
+         "time '1:02.34' is not a clock time such as 1:02.33"},
+        {"a time in seconds", sprintWithLine(13, "end score 1200 lines 10 level 4 passes 5400 time 62.33"),
+         13, "time '62.33' is not a clock time such as 1:02.33"},
+        {"the time word without a time",
+         sprintWithLine(13, "end score 1200 lines 10 level 4 passes 5400 time"), 13,
+         "the end line must read 'end score S lines L level V passes P', then ' time M:SS.hh' when the 40 "
+         "rows were cleared"},
+        {"another word for the time",
+         sprintWithLine(13, "end score 1200 lines 10 level 4 passes 5400 clock 1:02.33"), 13,
+         "the end line must read 'end score S lines L level V passes P', then"},
+        {"a time word in version 1", goodWithLine(12, "end score 1200 lines 10 level 4 passes 5400 time"), 12,
+         "the end line must read 'end score S lines L level V passes P'"},
         {"unknown header", goodWithLine(3, "player bob"), 3, "unknown header 'player'"},
         {"header twice", goodWithLine(3, "seed 7"), 4, "header 'seed' given twice"},
         {"header without value", goodWithLine(8, "ghost"), 8, "header 'ghost' takes one value"},

@@ -370,7 +370,7 @@ TEST_F(ReplayTest, VerifyAnswersMatchDifferOrUnreadable) {
         {"a later end", serialiseReplay(longer), 1, "", "before the recorded end at pass"},
         {"paused for good", serialiseReplay(pausedForever), 1, "", "the replay ran out at pass 2147483647"},
         {"paused long", serialiseReplay(pausedLong), 1, "", "the game ended at pass 200000"},
-        {"not a replay", "tumbra-replay 2\n", 2, "", "bad.tumbra-replay: line 1: "},
+        {"not a replay", "tumbra-replay 3\n", 2, "", "bad.tumbra-replay: line 1: "},
         {"no end", serialiseReplay(game).substr(0, serialiseReplay(game).rfind("end ")), 2, "",
          "bad.tumbra-replay: "},
     };

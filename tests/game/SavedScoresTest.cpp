@@ -58,7 +58,7 @@ TEST_F(SavedScoresTest, TheMenuShowsTheBestSavedScoreAndHShowsTheTableUntilAnyKe
     passes(1);
     EXPECT_EQ(shown(21, 4, 42, 16),
               "                BEST SCORES               \n"
-              "                                          \n"
+              "                < CLASSIC >               \n"
               "Rank      Score   Lines  Level  Date      \n"
               "   1       1200      12      3  2026-12-15\n"
               "   2        300       3      1  2026-12-14\n"
@@ -75,6 +75,16 @@ TEST_F(SavedScoresTest, TheMenuShowsTheBestSavedScoreAndHShowsTheTableUntilAnyKe
               "               Press any key              \n");
     EXPECT_TRUE(the<TitleTumbra>("TitleTumbra")->isHidden());
 
+    // Left and Right show the other modes' tables and keep it up.
+    tap(LEFT_ARROW);
+    passes(1);
+    EXPECT_EQ(shown(21, 5, 42, 2),
+              "                 < ULTRA >                \n"
+              "               No scores yet              \n");
+    EXPECT_TRUE(the<MainMenu>("MainMenu")->isShowingScores());
+    tap(RIGHT_ARROW);
+    passes(1);
+
     // The key that closes the table does nothing else.
     tap(ENTER);
     passes(1);
@@ -82,6 +92,25 @@ TEST_F(SavedScoresTest, TheMenuShowsTheBestSavedScoreAndHShowsTheTableUntilAnyKe
     EXPECT_FALSE(the<MainMenu>("MainMenu")->isShowingScores());
     EXPECT_FALSE(the<TitleLX>("TitleLX")->isHidden());
     EXPECT_EQ(rowText(6), "");
+}
+
+TEST_F(SavedScoresTest, SprintsTableAndBestLineShowTimesFastestFirst) {
+    saveTable(
+        "# tumbra scores 2\n"
+        "CLASSIC\t1200\t12\t3\t1\t2026-12-15T22:19:42Z\t300\t-\n"
+        "SPRINT\t9000\t40\t5\t1\t2026-12-16T10:00:00Z\t80\t1:20.00\n"
+        "SPRINT\t7000\t41\t5\t1\t2026-12-17T10:00:00Z\t65\t1:05.50\n");
+    startProgram();
+    tap(RIGHT_ARROW);
+    passes(1);
+    EXPECT_EQ(highScoreLine(), "Best Time: 1:05.50");
+    tap(H);
+    passes(1);
+    EXPECT_EQ(shown(21, 5, 42, 4),
+              "                < SPRINT >                \n"
+              "Rank       Time   Lines  Level  Date      \n"
+              "   1    1:05.50      41      5  2026-12-17\n"
+              "   2    1:20.00      40      5  2026-12-16\n");
 }
 
 TEST_F(SavedScoresTest, AnEmptyTableSaysSo) {

@@ -23,6 +23,13 @@ namespace {
 
 ScoreEntry game(int score) { return ScoreEntry{score, 3, 2, 1, "2026-12-15T22:19:42Z", 60}; }
 
+ScoreEntry game(GameMode mode, int score, int clockPasses = -1) {
+    ScoreEntry entry = game(score);
+    entry.mode = mode;
+    entry.clockPasses = clockPasses;
+    return entry;
+}
+
 std::vector<int> scoresOf(const std::vector<ScoreEntry>& entries) {
     std::vector<int> scores;
     for (const ScoreEntry& e : entries) {
@@ -102,14 +109,68 @@ TEST_F(ScoreStoreTest, AGameIsSavedInAFolderMadeForItAndReadByTheNextRun) {
     }
     EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
     EXPECT_EQ(contentsOf(tablePath()),
-              "# tumbra scores 1\n"
-              "700\t3\t2\t1\t2026-12-15T22:19:42Z\t60\n"
-              "500\t3\t2\t1\t2026-12-15T22:19:42Z\t60\n");
+              "# tumbra scores 2\n"
+              "CLASSIC\t700\t3\t2\t1\t2026-12-15T22:19:42Z\t60\t-\n"
+              "CLASSIC\t500\t3\t2\t1\t2026-12-15T22:19:42Z\t60\t-\n");
     ScoreStore next(folder);
     next.load();
     EXPECT_EQ(scoresOf(next.entries()), (std::vector<int>{700, 500}));
     EXPECT_EQ(next.best(), 700);
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"scores.lock", "scores.tsv"}));
+}
+
+TEST_F(ScoreStoreTest, EachModeRanksItsOwnGamesAndHasItsOwnBest) {
+    ScoreStore store(folder);
+    store.load();
+    const struct {
+        ScoreEntry game;
+        int rank;
+    } games[] = {
+        {game(GameMode::CLASSIC, 500), 1},      {game(GameMode::SPRINT, 900, 2400), 1},
+        {game(GameMode::SPRINT, 100, 2100), 1}, {game(GameMode::SPRINT, 5000, -1), 0},
+        {game(GameMode::ULTRA, 300), 1},        {game(GameMode::ULTRA, 0), 0},
+        {game(GameMode::CLASSIC, 700), 1},      {game(GameMode::SPRINT, 0, 2200), 2},
+    };
+    for (const auto& [entry, rank] : games) {
+        EXPECT_EQ(store.record(entry), rank) << modeName(entry.mode) << " " << entry.score;
+    }
+    EXPECT_EQ(scoresOf(store.entries(GameMode::CLASSIC)), (std::vector<int>{700, 500}));
+    EXPECT_EQ(scoresOf(store.entries(GameMode::SPRINT)), (std::vector<int>{100, 0, 900}));
+    EXPECT_EQ(scoresOf(store.entries(GameMode::ULTRA)), (std::vector<int>{300}));
+    EXPECT_EQ(scoresOf(store.entries()), (std::vector<int>{700, 500, 100, 0, 900, 300}));
+    EXPECT_EQ(store.entriesCount(GameMode::SPRINT), 3);
+    EXPECT_EQ(store.best(), 700);
+    EXPECT_EQ(store.best(GameMode::CLASSIC), 700);
+    EXPECT_EQ(store.best(GameMode::SPRINT), 900);
+    EXPECT_EQ(store.best(GameMode::ULTRA), 300);
+
+    ScoreStore next(folder);
+    next.load();
+    EXPECT_EQ(next.entries(), store.entries());
+}
+
+TEST_F(ScoreStoreTest, AVersion1TableIsReadAsItIsAndWrittenInVersion2OnlyWhenAGameEnters) {
+    const std::string version1 =
+        "# tumbra scores 1\n"
+        "900\t3\t2\t1\t2026-12-14T08:00:00Z\t60\n"
+        "300\t3\t2\t1\t2026-12-14T09:00:00Z\t60\n";
+    std::filesystem::create_directories(folder);
+    std::ofstream(tablePath(), std::ios::binary) << version1;
+    ScoreStore store(folder);
+    store.load();
+    EXPECT_EQ(scoresOf(store.entries(GameMode::CLASSIC)), (std::vector<int>{900, 300}));
+    EXPECT_EQ(store.entriesCount(GameMode::SPRINT), 0);
+    EXPECT_EQ(store.best(GameMode::SPRINT), 0);
+    EXPECT_EQ(contentsOf(tablePath()), version1);
+    EXPECT_EQ(store.record(game(GameMode::ULTRA, 0)), 0);
+    EXPECT_EQ(contentsOf(tablePath()), version1) << "a game that does not enter writes nothing";
+
+    EXPECT_EQ(store.record(game(GameMode::SPRINT, 40, 1870)), 1);
+    EXPECT_EQ(contentsOf(tablePath()),
+              "# tumbra scores 2\n"
+              "CLASSIC\t900\t3\t2\t1\t2026-12-14T08:00:00Z\t60\t-\n"
+              "CLASSIC\t300\t3\t2\t1\t2026-12-14T09:00:00Z\t60\t-\n"
+              "SPRINT\t40\t3\t2\t1\t2026-12-15T22:19:42Z\t60\t1:02.33\n");
 }
 
 TEST_F(ScoreStoreTest, ABrokenTableIsMovedAsideWholeSaidOnceAndNeverOverwritten) {
@@ -121,6 +182,10 @@ TEST_F(ScoreStoreTest, ABrokenTableIsMovedAsideWholeSaidOnceAndNeverOverwritten)
         {"# tumbra scores 1\n900\tnine\n", "line 2: 2 tab-separated fields, not 6"},
         {"# tumbra scores 1\n900\t3\t2\t1\t2026-12-15T22:19:42Z\t\xff\n", "line 2: not UTF-8 text"},
         {"# tumbra scores 1\n" + std::string(1 << 20, '9') + "\n", "larger than 65536 bytes"},
+        {"# tumbra scores 3\nCLASSIC\t900\t3\t2\t1\t2026-12-15T22:19:42Z\t60\t-\tnew\n",
+         "the first line is neither '# tumbra scores 2' nor '# tumbra scores 1'"},
+        {"# tumbra scores 2\nSPRINT\t900\t3\t2\t1\t2026-12-15T22:19:42Z\t60\t-\n",
+         "line 2: a SPRINT entry needs a time such as 1:02.33"},
     };
     std::filesystem::create_directories(folder);
     std::vector<std::string> movedTo;

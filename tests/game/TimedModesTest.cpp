@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -42,6 +43,50 @@ TEST(GameClockTest, PassesAsMinutesSecondsAndHundredths) {
     for (const auto& [passes, text] : table) {
         EXPECT_EQ(clockText(passes), text) << passes << " passes";
     }
+}
+
+TEST(GameClockTest, AClockTextReadsBackAsThePassesItWasMadeFrom) {
+    for (int passes = 0; passes <= 2 * 60 * 60 * CLOCK_PASSES_PER_SECOND; ++passes) {
+        ASSERT_EQ(clockPassesOf(clockText(passes)), passes) << clockText(passes);
+    }
+    for (const int passes : {1193046 * CLOCK_PASSES_PER_MINUTE - 1, 2147483646, 2147483647}) {
+        EXPECT_EQ(clockPassesOf(clockText(passes)), passes) << clockText(passes);
+    }
+}
+
+TEST(GameClockTest, OnlyATimeTheClockShowsIsRead) {
+    const std::string_view refused[] = {
+        "",
+        "1:02.33 ",
+        " 1:02.33",
+        "1:02.3",
+        "1:02.333",
+        "1:2.33",
+        "1.02.33",
+        "1:02:33",
+        "0:60.00",
+        "0:99.99",
+        "01:02.33",
+        "-1:02.33",
+        "+1:02.33",
+        "a:02.33",
+        "1:0a.33",
+        ":02.33",
+        "1:02.",
+        "0:00.01",
+        "0:00.02",
+        "1:02.34",
+        "1193046:28.27",
+        "1193047:00.00",
+        "999999999:00.00",
+        std::string_view("1:02\0.3", 7),
+    };
+    for (const std::string_view text : refused) {
+        EXPECT_EQ(clockPassesOf(text), std::nullopt) << "'" << text << "'";
+    }
+    EXPECT_EQ(clockPassesOf("1193046:28.23"), 2147483647);
+    EXPECT_EQ(clockPassesOf("0:00.03"), 1);
+    EXPECT_EQ(clockPassesOf("1:02.33"), 1870);
 }
 
 TEST(GameClockTest, RatesOverThePassesPlayed) {

@@ -6,6 +6,7 @@
 #include "files/ScoreStore.h"
 #include "play/Grid.h"
 #include "play/Tetronimo.h"
+#include "play/Tile.h"
 #include "program/Program.h"
 #include "program/ProgramFlow.h"
 #include "rules/TileTypes.h"
@@ -14,6 +15,8 @@
 #include "screens/Score.h"
 #include "support/Bot.h"
 #include "window/WindowTest.h"
+
+#include <lumivex/world/WorldManager.h>
 
 #include <fstream>
 #include <sstream>
