@@ -7,8 +7,8 @@
 #include "play/Tile.h"
 #include "rules/GameEvents.h"
 #include "rules/KeyLabels.h"
-#include "rules/TileTypes.h"
 #include "rules/ModernGravity.h"
+#include "rules/TileTypes.h"
 #include "rules/WellCells.h"
 
 #include <lumivex/core/LogManager.h>

@@ -47,9 +47,10 @@ std::vector<ReplayStore::KeptGame> keptGames(const ScoreStore* scores) {
 ScoreEntry entryOf(const FinishedGame& game) {
     const int milliseconds = lx::GameManager::getInstance().getFrameTime();
     const GameNumbers& numbers = game.numbers;
-    ScoreEntry entry{numbers.score, numbers.lines,
-                     numbers.level, numbers.startLevel,
-                     game.ended,    static_cast<int>(static_cast<long long>(game.passes) * milliseconds / 1000)};
+    ScoreEntry entry{
+        numbers.score, numbers.lines,
+        numbers.level, numbers.startLevel,
+        game.ended,    static_cast<int>(static_cast<long long>(game.passes) * milliseconds / 1000)};
     entry.mode = numbers.mode;
     entry.clockPasses = numbers.sprintTime();
     return entry;

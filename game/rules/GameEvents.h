@@ -108,7 +108,9 @@ private:
 class EventDropped : public lx::Event {
 public:
     static constexpr const char* TYPE = DROPPED_EVENT;
-    EventDropped(int cellsFallen, bool hardDrop) : cells(cellsFallen), hard(hardDrop) { setType(DROPPED_EVENT); }
+    EventDropped(int cellsFallen, bool hardDrop) : cells(cellsFallen), hard(hardDrop) {
+        setType(DROPPED_EVENT);
+    }
     int getCells() const { return cells; }
     bool isHard() const { return hard; }
 
@@ -148,7 +150,8 @@ enum class GameKind { PLAYED, DEMO };
 class EventStart : public lx::Event {
 public:
     static constexpr const char* TYPE = START_EVENT;
-    explicit EventStart(int startLevel, GameKind gameKind = GameKind::PLAYED, GameMode gameMode = GameMode::CLASSIC)
+    explicit EventStart(int startLevel, GameKind gameKind = GameKind::PLAYED,
+                        GameMode gameMode = GameMode::CLASSIC)
         : level(startLevel), kind(gameKind), mode(gameMode) {
         setType(START_EVENT);
     }

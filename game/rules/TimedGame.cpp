@@ -2,7 +2,8 @@
 
 #include "rules/ModernGravity.h"
 
-TimedGame::TimedGame(GameMode mode, int firstLevel) : gameMode(mode), startLevel(startLevelFor(mode, firstLevel)) {}
+TimedGame::TimedGame(GameMode mode, int firstLevel)
+    : gameMode(mode), startLevel(startLevelFor(mode, firstLevel)) {}
 
 int TimedGame::level() const { return levelAfterRows(startLevel, rows()); }
 

@@ -96,7 +96,8 @@ int InfoBox::eventHandler(const lx::Event* event) {
         return 0;
     }
     if (const auto* entered = event->as<EventScoreEntered>()) {
-        rankText = isTimed() ? timedRankText(entered->getRank(), entered->getEntries()) : rankTextOf(*entered);
+        rankText =
+            isTimed() ? timedRankText(entered->getRank(), entered->getEntries()) : rankTextOf(*entered);
         return 1;
     }
     if (event->as<EventLose>() != nullptr) {

@@ -259,7 +259,8 @@ void MainMenu::drawScores() const {
     drawText(lx::Vector(centre, row + 1), modeChoice(mode), lx::ALIGN_CENTER, lx::WHITE);
     row += 2;
     const ScoreStore* scores = flow != nullptr ? flow->scores() : nullptr;
-    const std::vector<ScoreEntry> entries = scores != nullptr ? scores->entries(mode) : std::vector<ScoreEntry>{};
+    const std::vector<ScoreEntry> entries =
+        scores != nullptr ? scores->entries(mode) : std::vector<ScoreEntry>{};
     if (entries.empty()) {
         drawText(lx::Vector(centre, row), NO_SCORES, lx::ALIGN_CENTER, lx::GRAY);
     } else {
@@ -319,7 +320,8 @@ std::string MainMenu::bestLine() const {
         return "High Score: " + std::to_string(getHighScore());
     }
     const ScoreStore* scores = flow != nullptr ? flow->scores() : nullptr;
-    const std::vector<ScoreEntry> sprints = scores != nullptr ? scores->entries(mode) : std::vector<ScoreEntry>{};
+    const std::vector<ScoreEntry> sprints =
+        scores != nullptr ? scores->entries(mode) : std::vector<ScoreEntry>{};
     std::string line = "Best Time: ";
     line.append(sprints.empty() ? "-" : clockText(sprints.front().clockPasses));
     return line;

@@ -190,7 +190,8 @@ void Score::clockPass() {
     if (!active || !timed || over) {
         return;
     }
-    const auto* piece = static_cast<const Tetronimo*>(lx::WorldManager::getInstance().firstOfType("Tetronimo"));
+    const auto* piece =
+        static_cast<const Tetronimo*>(lx::WorldManager::getInstance().firstOfType("Tetronimo"));
     if (piece != nullptr && piece->isPaused()) {
         return;
     }

@@ -69,7 +69,8 @@ TEST_F(TimedGameTest, ATurnIntoASlotWithThreeCornersTakenIsAFullTSpin) {
     tap(keyOf(Action::HARD_DROP));
     EXPECT_EQ(numbers().score, 1200);
     EXPECT_EQ(numbers().lines, 2);
-    EXPECT_EQ(the<ClearBanner>("ClearBanner")->shownLines(), (std::vector<std::string>{"T-SPIN DOUBLE", "+1200"}));
+    EXPECT_EQ(the<ClearBanner>("ClearBanner")->shownLines(),
+              (std::vector<std::string>{"T-SPIN DOUBLE", "+1200"}));
 }
 
 TEST_F(TimedGameTest, ATFallenIntoASlotWithThreeCornersTakenIsNoTSpin) {
@@ -130,8 +131,14 @@ TEST_F(TimedGameTest, TheBoxShowsLiveStatisticsInPlaceOfTheControls) {
     send(EventScore(basePoints(1), 1));
     const std::vector<std::string> shown = the<InfoBox>("InfoBox")->shownLines();
     const std::vector<std::string> expected{
-        "Time      0:15.00", "Pieces          1", "Pieces/s     0.07", "Lines           1",
-        "Lines/min     4.0", "Score/min     400", "",                  "ESC: To Menu",
+        "Time      0:15.00",
+        "Pieces          1",
+        "Pieces/s     0.07",
+        "Lines           1",
+        "Lines/min     4.0",
+        "Score/min     400",
+        "",
+        "ESC: To Menu",
     };
     EXPECT_EQ(shown, expected);
 }

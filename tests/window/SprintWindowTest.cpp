@@ -101,7 +101,8 @@ TEST_F(SprintWindowTest, ASprintChosenAndPlayedInTheWindowEndsAtFortyRowsWithIts
     const std::vector<ScoreEntry> sprints = programFlow()->scoreStore()->entries(GameMode::SPRINT);
     ASSERT_EQ(sprints.size(), 1U);
     EXPECT_EQ(sprints[0].clockPasses, played.sprintTime());
-    EXPECT_NE(scoresFile().find("SPRINT\t" + std::to_string(played.score)), std::string::npos) << scoresFile();
+    EXPECT_NE(scoresFile().find("SPRINT\t" + std::to_string(played.score)), std::string::npos)
+        << scoresFile();
 }
 
 } // namespace
