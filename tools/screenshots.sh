@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real program on a virtual screen:
-# the title menu, the options screen, and a game in progress with its panels.
-# They go to docs/title-menu.png, docs/options.png and docs/game.png.
+# the title menu, the options screen, a game in progress with its panels, and
+# a SPRINT with its statistics. They go to docs/title-menu.png,
+# docs/options.png, docs/game.png and docs/sprint.png.
 #
 #   tools/screenshots.sh [BUILD_DIR]     (default: build)
 #
@@ -35,8 +36,9 @@ trap cleanup EXIT
 ln -s "$BUILD_DIR/sprites" "$BUILD_DIR/sounds" "$BUILD_DIR/lx-font.ttf" "$WORK/"
 cd "$WORK"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1
-# The defaults, whatever the player's own settings are; nothing saved reaches them.
-export XDG_CONFIG_HOME="$WORK/config"
+# The defaults and an empty table, whatever the player's own files hold; nothing
+# saved reaches them.
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 faketime -f '@2026-01-01 12:00:00' "$BUILD_DIR/tumbra" >tumbra.out 2>&1 &
 TUMBRA_PID=$!
 
@@ -113,6 +115,16 @@ keys Left Left Left Left Up  Right Right Right Right Up  e Up  q Left Left Up  \
      Right Right Up  e Right Right Right Right Up  space  Left Up
 sleep 2.5
 shoot "$DOCS/game.png"
+
+# A SPRINT a few pieces in, its statistics in the box under the score panel.
+keys Escape
+sleep 0.5
+keys Right Return
+sleep 0.5
+keys Left Left Left Left Up  Right Right Right Right Up  e Up  q Left Left Up  \
+     Right Right Up  e Right Right Right Right Up  Left Up
+sleep 1.5
+shoot "$DOCS/sprint.png"
 
 keys Escape
 sleep 0.5
