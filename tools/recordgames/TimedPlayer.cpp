@@ -1,6 +1,7 @@
 #include "TimedPlayer.h"
 
 #include "play/Grid.h"
+#include "play/Queue.h"
 #include "play/Tetronimo.h"
 #include "play/Tile.h"
 #include "rules/GameEvents.h"
@@ -132,7 +133,7 @@ TimedResult TimedPlayer::play(int passLimit) {
                                          chain};
             const GridCell spawn = game.grid->cellOf(Tetronimo::spawnPoint());
             situation.spawn = {spawn.column, spawn.row, 0};
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < QUEUE_LENGTH; ++i) {
                 situation.queue.push_back(piece.getSequence().at(i));
             }
             plan.clear();
