@@ -41,8 +41,8 @@ std::vector<Pose> restingPoses(const Well& well, int pieceType, int height) {
                 resting.push_back(pose);
             }
         }
-        std::vector<Pose> reached{below, {pose.column - 1, pose.row, pose.rotation},
-                                  {pose.column + 1, pose.row, pose.rotation}};
+        std::vector<Pose> reached{
+            below, {pose.column - 1, pose.row, pose.rotation}, {pose.column + 1, pose.row, pose.rotation}};
         for (const int direction : {1, -1}) {
             Falling turned{pieceType, pose, 0, {}};
             turned = afterPass(well, turned, direction > 0 ? Key::CW : Key::CCW, 1000);
@@ -64,7 +64,8 @@ bool pocketsFit(const Well& well, int height) {
     std::array<std::array<bool, COLUMNS>, ROWS> visited{};
     for (int row = ROWS - height; row < ROWS; ++row) {
         for (int column = 0; column < COLUMNS; ++column) {
-            if (well.filled(column, row) || visited[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]) {
+            if (well.filled(column, row) ||
+                visited[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]) {
                 continue;
             }
             int size = 0;
@@ -76,8 +77,8 @@ bool pocketsFit(const Well& well, int height) {
                 ++size;
                 for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
                     const Cell near{cell.column + step.column, cell.row + step.row};
-                    if (near.column < 0 || near.column >= COLUMNS || near.row < ROWS - height || near.row >= ROWS ||
-                        well.filled(near.column, near.row) ||
+                    if (near.column < 0 || near.column >= COLUMNS || near.row < ROWS - height ||
+                        near.row >= ROWS || well.filled(near.column, near.row) ||
                         visited[static_cast<std::size_t>(near.row)][static_cast<std::size_t>(near.column)]) {
                         continue;
                     }
@@ -126,7 +127,8 @@ public:
 
 private:
     // Places `placed`; `current` goes to the hold when `holding`.
-    bool tryPiece(const Well& well, int height, std::size_t next, int current, int held, bool holding, int placed) {
+    bool tryPiece(const Well& well, int height, std::size_t next, int current, int held, bool holding,
+                  int placed) {
         if (placed == 0) {
             return false;
         }

@@ -147,7 +147,8 @@ bool press(const Well& well, Falling& piece, Key key) {
         case Key::RIGHT: return shift(well, piece, 1, 0);
         case Key::CW: return turn(well, piece, 1);
         case Key::CCW: return turn(well, piece, -1);
-        case Key::SOFT: return fits(well, piece.pieceType, {piece.pose.column, piece.pose.row + 1, piece.pose.rotation});
+        case Key::SOFT:
+            return fits(well, piece.pieceType, {piece.pose.column, piece.pose.row + 1, piece.pose.rotation});
         case Key::HARD: hardDrop(well, piece); return true;
         case Key::HOLD: return false;
     }
@@ -268,7 +269,8 @@ std::vector<Placement> placements(const Well& well, const Falling& piece, int fa
         Falling dropped = state;
         hardDrop(well, dropped);
         const TSpin spin = spinOf(well, dropped);
-        if (seen.emplace(table.indexOf({piece.pieceType, dropped.pose, 0, {}}), static_cast<int>(spin)).second) {
+        if (seen.emplace(table.indexOf({piece.pieceType, dropped.pose, 0, {}}), static_cast<int>(spin))
+                .second) {
             std::vector<Key> keys = pathTo(index);
             keys.push_back(Key::HARD);
             found.push_back({dropped.pose, spin, std::move(keys)});
@@ -349,7 +351,8 @@ double shapeValue(const Well& well) {
         if (column == lowest || column + 1 == lowest) {
             continue;
         }
-        bumps += std::abs(heights[static_cast<std::size_t>(column)] - heights[static_cast<std::size_t>(column + 1)]);
+        bumps += std::abs(heights[static_cast<std::size_t>(column)] -
+                          heights[static_cast<std::size_t>(column + 1)]);
     }
     int sides = 99;
     if (lowest > 0) {
@@ -397,7 +400,8 @@ double withTSlot(const Well& well, int level, const ScoreChain& chain) {
             }
             const bool leftCorner = well.blocked(column - 1, row - 1);
             const bool rightCorner = well.blocked(column + 1, row - 1);
-            if (leftCorner == rightCorner || !openAbove(well, leftCorner ? column + 1 : column - 1, row - 1)) {
+            if (leftCorner == rightCorner ||
+                !openAbove(well, leftCorner ? column + 1 : column - 1, row - 1)) {
                 continue;
             }
             const Locked locked = lockIn(well, T_PIECE, down, TSpin::FULL);
@@ -516,8 +520,8 @@ Choice choose(const Situation& situation) {
     Falling held;
     held.pieceType = comesOut;
     held.pose = situation.spawn;
-    std::vector<int> afterHold{situation.heldType != 0 ? situation.queue[0]
-                                                       : (situation.queue.size() > 1 ? situation.queue[1] : 0)};
+    std::vector<int> afterHold{
+        situation.heldType != 0 ? situation.queue[0] : (situation.queue.size() > 1 ? situation.queue[1] : 0)};
     afterHold.push_back(situation.piece.pieceType);
     if (afterHold[0] == 0) {
         afterHold.erase(afterHold.begin());

@@ -129,8 +129,8 @@ TimedResult TimedPlayer::play(int passLimit) {
         if (fresh || strayed || step >= plan.size()) {
             result.replans += fresh ? 0 : 1;
             planned = piece.getTiles()[0];
-            planner::Situation situation{well, now, {}, piece.getHeldType(), piece.canHoldPiece(), {}, piece.getLevel(),
-                                         chain};
+            planner::Situation situation{
+                well, now, {}, piece.getHeldType(), piece.canHoldPiece(), {}, piece.getLevel(), chain};
             const GridCell spawn = game.grid->cellOf(Tetronimo::spawnPoint());
             situation.spawn = {spawn.column, spawn.row, 0};
             for (int i = 0; i < QUEUE_LENGTH; ++i) {
@@ -145,7 +145,8 @@ TimedResult TimedPlayer::play(int passLimit) {
                 if (turn.holdFirst && piece.canHoldPiece()) {
                     plan = {Key::HOLD};
                 } else if (now.pieceType == turn.pieceType) {
-                    for (planner::Placement& placement : planner::placements(well, now, fallPasses(piece.getLevel()))) {
+                    for (planner::Placement& placement :
+                         planner::placements(well, now, fallPasses(piece.getLevel()))) {
                         if (planner::sameCells(now.pieceType, placement.pose, turn.pose) &&
                             (plan.empty() || placement.keys.size() < plan.size())) {
                             plan = std::move(placement.keys);
@@ -180,7 +181,8 @@ TimedResult TimedPlayer::play(int passLimit) {
             fallCounter = 1 >= fallEvery ? 0 : 1;
         }
         const GameObjects after = GameObjects::find();
-        if (after.piece != nullptr && !after.piece->hasLost() && after.piece->getTiles()[0] != planned && expected) {
+        if (after.piece != nullptr && !after.piece->hasLost() && after.piece->getTiles()[0] != planned &&
+            expected) {
             // Locked by the lock delay at the end of the pass.
             fallCounter = 0;
         }
@@ -192,7 +194,8 @@ TimedResult TimedPlayer::play(int passLimit) {
             result.statistics = numbers.statistics;
             result.clockPasses = numbers.clockPasses;
             result.score = numbers.score;
-            result.modeOver = modeEnd(numbers.mode, numbers.statistics.rows, numbers.clockPasses) != ModeEnd::NOT_YET;
+            result.modeOver =
+                modeEnd(numbers.mode, numbers.statistics.rows, numbers.clockPasses) != ModeEnd::NOT_YET;
         }
     }
     watcher->onEvent = nullptr;

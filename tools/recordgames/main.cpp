@@ -412,7 +412,8 @@ int recordTimedGame(const fs::path& target, const TimedRecording& recording) {
         tap(lx::ESCAPE);
         passes(2);
         const bool wanted = showsAll(recording, result);
-        std::cout << "seed " << seed << ": " << describe(result) << (wanted ? "" : " (not all shown)") << "\n";
+        std::cout << "seed " << seed << ": " << describe(result) << (wanted ? "" : " (not all shown)")
+                  << "\n";
         if (!wanted && i + 1 < recording.seeds) {
             continue;
         }
