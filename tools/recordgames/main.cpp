@@ -11,8 +11,19 @@
 //     The stacking player plays one game (clears of four rows, holds, a
 //     pause unless --no-pause) from SEED (7 when not given) into FOLDER. The
 //     game's shipped demo is made this way.
+//   tumbra-record-games sprint|ultra FOLDER [SEED] [--search COUNT] [--perfect-clear]
+//     The planning player plays a SPRINT or ULTRA game from SEED (1 when
+//     not given), or from each of COUNT seeds on from SEED until one shows
+//     all the mode asks for: the 40 rows, a T-spin that clears rows, a combo
+//     of two and a back-to-back in SPRINT; T-spins, a combo of two and
+//     back-to-backs over the two minutes of ULTRA. With --perfect-clear it
+//     opens with a perfect clear, trying only the seeds whose first pieces
+//     allow one. The game's replay goes into FOLDER under a name that says
+//     what it shows, e.g. "sprint-tspins-b2b-combo-40rows.tumbra-replay".
 
+#include "OpeningClear.h"
 #include "Stacker.h"
+#include "TimedPlayer.h"
 
 #include "files/ReplayFormat.h"
 #include "files/ReplayStore.h"
@@ -23,7 +34,9 @@
 #include "play/Tile.h"
 #include "program/Program.h"
 #include "program/ProgramFlow.h"
+#include "rules/GameClock.h"
 #include "rules/GameEvents.h"
+#include "rules/GameMode.h"
 #include "screens/Score.h"
 #include "support/Bot.h"
 
@@ -41,6 +54,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -314,10 +328,139 @@ int recordStackedGame(const fs::path& target, std::uint32_t seed, bool withPause
     return 0;
 }
 
+// A timed game to record: its mode, the seeds to try, what it must show.
+struct TimedRecording {
+    GameMode mode = GameMode::SPRINT;
+    std::uint32_t firstSeed = 1;
+    int seeds = 1;
+    bool perfectClear = false;
+};
+
+std::string describe(const TimedResult& result) {
+    const ScoringStatistics& counts = result.statistics;
+    std::ostringstream text;
+    text << counts.rows << " rows, " << counts.pieces << " pieces, clock " << clockText(result.clockPasses)
+         << ", score " << result.score << ", T-spins " << counts.tSpins << " (" << result.spinClears
+         << " clearing rows, " << counts.miniTSpins << " mini), fours " << counts.clearsBySize[3]
+         << ", back-to-backs " << counts.backToBacks << ", longest combo " << counts.longestCombo
+         << ", perfect clears " << counts.perfectClears << ", replans " << result.replans
+         << (result.modeOver ? "" : ", topped out");
+    return text.str();
+}
+
+bool showsAll(const TimedRecording& recording, const TimedResult& result) {
+    const ScoringStatistics& counts = result.statistics;
+    const bool sprint = recording.mode == GameMode::SPRINT;
+    return result.modeOver && result.spinClears >= (sprint ? 1 : 2) && counts.longestCombo >= 2 &&
+           counts.backToBacks >= (sprint ? 1 : 2) && (!recording.perfectClear || counts.perfectClears > 0);
+}
+
+std::string timedName(const TimedRecording& recording, const TimedResult& result) {
+    const ScoringStatistics& counts = result.statistics;
+    std::string name = recording.mode == GameMode::SPRINT ? "sprint" : "ultra";
+    if (counts.perfectClears > 0) {
+        name += "-perfect-clear";
+    }
+    if (result.spinClears > 0) {
+        name += "-tspins";
+    }
+    if (counts.backToBacks > 0) {
+        name += "-b2b";
+    }
+    if (counts.longestCombo >= 2) {
+        name += "-combo";
+    }
+    if (recording.mode == GameMode::SPRINT && counts.rows >= SPRINT_GOAL_ROWS) {
+        name += "-40rows";
+    }
+    return name + ".tumbra-replay";
+}
+
+int recordTimedGame(const fs::path& target, const TimedRecording& recording) {
+    HeadlessSession session;
+    if (!session.isStarted()) {
+        std::cerr << "the game did not start\n";
+        return 1;
+    }
+    // The menu keeps the mode chosen for the games after the first.
+    const int modeSteps = recording.mode == GameMode::SPRINT ? 1 : 2;
+    for (int step = 0; step < modeSteps; ++step) {
+        tap(lx::RIGHT_ARROW);
+        passes(1);
+    }
+    constexpr int PASS_LIMIT = 40000;
+    for (int i = 0; i < recording.seeds; ++i) {
+        const std::uint32_t seed = recording.firstSeed + static_cast<std::uint32_t>(i);
+        std::optional<std::vector<planner::ClearingTurn>> opening;
+        if (recording.perfectClear) {
+            opening = planner::findOpeningClear(planner::openingPieces(seed));
+            if (!opening) {
+                continue;
+            }
+        }
+        programFlow()->seedGames(seed);
+        tap(lx::ENTER);
+        passes(2);
+        const GameObjects game = GameObjects::find();
+        if (game.piece == nullptr || game.piece->getMode() != recording.mode) {
+            std::cerr << "the game did not start in " << modeName(recording.mode) << "\n";
+            return 1;
+        }
+        TimedPlayer player(opening);
+        const TimedResult result = player.play(PASS_LIMIT);
+        passes(5);
+        tap(lx::ESCAPE);
+        passes(2);
+        const bool wanted = showsAll(recording, result);
+        std::cout << "seed " << seed << ": " << describe(result) << (wanted ? "" : " (not all shown)")
+                  << "\n";
+        if (!wanted && i + 1 < recording.seeds) {
+            continue;
+        }
+        for (const auto& [name, replay] : HeadlessSession::savedReplays()) {
+            if (replay.seed == seed) {
+                const std::string kept = timedName(recording, result);
+                fs::copy_file(fs::path(ReplayStore::defaultFolder()) / name, target / kept,
+                              fs::copy_options::overwrite_existing);
+                std::cout << kept << ": " << replay.end.passes << " passes\n";
+            }
+        }
+        stopTumbra();
+        return wanted ? 0 : 3;
+    }
+    stopTumbra();
+    std::cout << "no seed showed it all\n";
+    return 3;
+}
+
+bool isNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 10 &&
+           std::stoull(text) <= UINT32_MAX;
+}
+
 int usage() {
     std::cerr << "usage: tumbra-record-games regression FOLDER\n"
-                 "       tumbra-record-games stacked FOLDER [SEED] [--no-pause]\n";
+                 "       tumbra-record-games stacked FOLDER [SEED] [--no-pause]\n"
+                 "       tumbra-record-games sprint|ultra FOLDER [SEED] [--search COUNT] [--perfect-clear]\n";
     return 2;
+}
+
+int recordTimed(const fs::path& target, GameMode mode, const std::vector<std::string>& args) {
+    TimedRecording recording;
+    recording.mode = mode;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--perfect-clear") {
+            recording.perfectClear = true;
+        } else if (args[i] == "--search" && i + 1 < args.size() && isNumber(args[i + 1]) &&
+                   std::stoull(args[i + 1]) > 0 && std::stoull(args[i + 1]) <= 100000) {
+            recording.seeds = static_cast<int>(std::stoull(args[++i]));
+        } else if (isNumber(args[i])) {
+            recording.firstSeed = static_cast<std::uint32_t>(std::stoull(args[i]));
+        } else {
+            return usage();
+        }
+    }
+    return recordTimedGame(target, recording);
 }
 
 } // namespace
@@ -331,6 +474,9 @@ int main(int argc, char** argv) {
     if (args[0] == "regression" && args.size() == 2) {
         return recordRegressionGames(target);
     }
+    if (args[0] == "sprint" || args[0] == "ultra") {
+        return recordTimed(target, args[0] == "sprint" ? GameMode::SPRINT : GameMode::ULTRA, args);
+    }
     if (args[0] != "stacked") {
         return usage();
     }
@@ -339,8 +485,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 2; i < args.size(); ++i) {
         if (args[i] == "--no-pause") {
             withPause = false;
-        } else if (!args[i].empty() && args[i].find_first_not_of("0123456789") == std::string::npos &&
-                   args[i].size() <= 10 && std::stoull(args[i]) <= UINT32_MAX) {
+        } else if (isNumber(args[i])) {
             seed = static_cast<std::uint32_t>(std::stoull(args[i]));
         } else {
             return usage();
