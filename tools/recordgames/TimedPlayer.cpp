@@ -103,7 +103,10 @@ TimedResult TimedPlayer::play(int passLimit) {
     const void* planned = nullptr;
     std::vector<Key> plan;
     std::size_t step = 0;
-    std::optional<planner::Falling> expected;
+    // Where the piece should stand after the pass, when the plan knows (a
+    // plain value and a flag: GCC 12 at -O3 misreads an optional here).
+    planner::Falling expected;
+    bool expecting = false;
     int fallCounter = 0;
     bool warned = false;
     bool opening = openingPlan.has_value();
@@ -125,7 +128,7 @@ TimedResult TimedPlayer::play(int passLimit) {
             warned = true;
         }
         const bool fresh = planned != piece.getTiles()[0];
-        const bool strayed = !expected || expected->pose != now.pose;
+        const bool strayed = !expecting || expected.pose != now.pose;
         if (fresh || strayed || step >= plan.size()) {
             result.replans += fresh ? 0 : 1;
             planned = piece.getTiles()[0];
@@ -169,20 +172,20 @@ TimedResult TimedPlayer::play(int passLimit) {
         const Key key = plan[step++];
         keyboard.send(key);
         const int fallEvery = fallPasses(piece.getLevel());
-        expected.reset();
-        if (key != Key::HARD && key != Key::HOLD) {
+        expecting = key != Key::HARD && key != Key::HOLD;
+        if (expecting) {
             expected = planner::afterPass(well, now, key, fallEvery);
         }
         lx::GameManager::getInstance().runPasses(1);
-        if (expected) {
-            fallCounter = expected->fallCounter;
+        if (expecting) {
+            fallCounter = expected.fallCounter;
         } else {
             // A new piece counts this pass from nothing.
             fallCounter = 1 >= fallEvery ? 0 : 1;
         }
         const GameObjects after = GameObjects::find();
         if (after.piece != nullptr && !after.piece->hasLost() && after.piece->getTiles()[0] != planned &&
-            expected) {
+            expecting) {
             // Locked by the lock delay at the end of the pass.
             fallCounter = 0;
         }
