@@ -25,7 +25,8 @@ Well Well::of(const Grid& grid) {
 
 bool Well::filled(int column, int row) const {
     return column >= 0 && column < COLUMNS && row >= 0 && row < ROWS &&
-           ((bits[static_cast<std::size_t>(row)] >> column) & 1U) != 0;
+           ((static_cast<unsigned>(bits[static_cast<std::size_t>(row)]) >> static_cast<unsigned>(column)) &
+            1U) != 0;
 }
 
 bool Well::blocked(int column, int row) const {
