@@ -652,8 +652,12 @@ bool DisplayManager::Impl::paintDamage() {
         batch.drawTo(*window);
     }
     presenter.unlimit();
-    for (const PixelArea& area : damagedAreas) {
-        showArea(area);
+    if (showsAsOne(damagedAreas, whole)) {
+        showArea(boundsOf(damagedAreas));
+    } else {
+        for (const PixelArea& area : damagedAreas) {
+            showArea(area);
+        }
     }
     cellsInWindow = 0;
     // The frame memory keeps the cells of the frame shown where they are.
@@ -768,7 +772,7 @@ bool windowMayHaveEvents() {
         return false;
     }
     auto* connection = static_cast<::Display*>(displayState->presenter.connection());
-    return connection == nullptr || XEventsQueued(connection, QueuedAfterReading) > 0;
+    return connection == nullptr || connectionHasInput(connection);
 }
 
 void toggleFullScreen() {
