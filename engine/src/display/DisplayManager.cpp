@@ -465,14 +465,21 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
         return -1;
     }
     state.frameMemory.add(cell);
+    // A batched cell waits for the swap, which paints the frame only when it
+    // differs from the one on screen. A frame draws a few thousand cells, so
+    // the rest, the tracing line included, costs more than remembering them.
+    const LogManager& log = LogManager::getInstance();
+    constexpr int TRACING = 3;
+    const bool traced = log.getLogLevel() >= TRACING;
+    if (!traced && !perCellDrawing) {
+        return 0;
+    }
     const float pixelX = where.x * state.charWidth();
     const float pixelY = where.y * state.charHeight();
-    LogManager::getInstance().writeLog(
-        3, "DisplayManager::drawCh(): Drew char '%c' at spaces (%.1f,%.1f) -> pixels (%.1f,%.1f)", ch,
-        static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(pixelX),
-        static_cast<double>(pixelY));
-    // A batched cell waits for the swap, which paints the frame only when it
-    // differs from the one on screen.
+    log.writeLog(TRACING,
+                 "DisplayManager::drawCh(): Drew char '%c' at spaces (%.1f,%.1f) -> pixels (%.1f,%.1f)", ch,
+                 static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(pixelX),
+                 static_cast<double>(pixelY));
     if (perCellDrawing) {
         state.stopKeepingBackBuffer();
         state.drawCellBackground(pixelX, pixelY);
