@@ -261,5 +261,33 @@ TEST(DamageFinderTest, AChangeOverHalfTheWindowIsPaintedWhole) {
     EXPECT_TRUE(paintsInParts({}, window));
 }
 
+// Parts drawn apart are shown with one copy of the rectangle around them while
+// it covers at most a quarter of the window, else one copy each.
+TEST(DamageFinderTest, PartsCloseTogetherAreShownWithOneCopyOfTheRectangleAroundThem) {
+    const PixelArea window{0, 0, 1000, 800};
+    const struct {
+        const char* name;
+        std::vector<PixelArea> parts;
+        PixelArea bounds;
+        bool asOne;
+    } cases[] = {
+        {"one part", {{10, 20, 30, 40}}, {10, 20, 30, 40}, true},
+        {"two banners' letters",
+         {{96, 95, 76, 146}, {194, 215, 100, 194}, {96, 407, 198, 50}},
+         {96, 95, 198, 362},
+         true},
+        {"exactly a quarter", {{0, 0, 10, 10}, {490, 390, 10, 10}}, {0, 0, 500, 400}, true},
+        {"a pixel more", {{0, 0, 10, 10}, {491, 390, 10, 10}}, {0, 0, 501, 400}, false},
+        {"opposite corners", {{0, 0, 50, 50}, {950, 750, 50, 50}}, {0, 0, 1000, 800}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelArea bounds = boundsOf(c.parts);
+        EXPECT_EQ(std::vector<int>({bounds.left, bounds.top, bounds.width, bounds.height}),
+                  std::vector<int>({c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height}));
+        EXPECT_EQ(showsAsOne(c.parts, window), c.asOne);
+    }
+}
+
 } // namespace
 } // namespace lx::test

@@ -96,14 +96,28 @@ TEST_F(ObjectListTest, TheThousandAndFirstInsertFailsSilently) {
     EXPECT_EQ(logLines().size(), linesBefore);
 }
 
-TEST_F(ObjectListTest, ACopyIsIndependentOfTheOriginal) {
+TEST_F(ObjectListTest, ACopyHoldsTheSameObjectsAndIsIndependentOfTheOriginal) {
     ObjectList list;
-    list.insert(new Recorder);
+    auto* first = new Recorder;
+    auto* second = new Recorder;
+    list.insert(first);
+    list.insert(second);
     const ObjectList copy = list;
+    // Assigned over a list that held more, and over itself.
+    ObjectList assigned;
+    assigned.insert(second);
+    assigned.insert(first);
+    assigned.insert(new Recorder);
+    assigned = copy;
+    const ObjectList& same = assigned;
+    assigned = same;
     list.clear();
     EXPECT_TRUE(list.isEmpty());
-    EXPECT_EQ(copy.getCount(), 1);
-    static_assert(std::is_trivially_copyable_v<ObjectList>, "copies are one block copy");
+    for (const ObjectList* held : {&copy, &same}) {
+        ASSERT_EQ(held->getCount(), 2);
+        EXPECT_EQ(held->at(0), first);
+        EXPECT_EQ(held->at(1), second);
+    }
 }
 
 TEST_F(ObjectListTest, IteratorPastTheEndThrowsIndexOutOfRange) {

@@ -465,14 +465,21 @@ int DisplayManager::drawCh(Vector where, char ch, Color color) {
         return -1;
     }
     state.frameMemory.add(cell);
+    // A batched cell waits for the swap, which paints the frame only when it
+    // differs from the one on screen. A frame draws a few thousand cells, so
+    // the rest, the tracing line included, costs more than remembering them.
+    const LogManager& log = LogManager::getInstance();
+    constexpr int TRACING = 3;
+    const bool traced = log.getLogLevel() >= TRACING;
+    if (!traced && !perCellDrawing) {
+        return 0;
+    }
     const float pixelX = where.x * state.charWidth();
     const float pixelY = where.y * state.charHeight();
-    LogManager::getInstance().writeLog(
-        3, "DisplayManager::drawCh(): Drew char '%c' at spaces (%.1f,%.1f) -> pixels (%.1f,%.1f)", ch,
-        static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(pixelX),
-        static_cast<double>(pixelY));
-    // A batched cell waits for the swap, which paints the frame only when it
-    // differs from the one on screen.
+    log.writeLog(TRACING,
+                 "DisplayManager::drawCh(): Drew char '%c' at spaces (%.1f,%.1f) -> pixels (%.1f,%.1f)", ch,
+                 static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(pixelX),
+                 static_cast<double>(pixelY));
     if (perCellDrawing) {
         state.stopKeepingBackBuffer();
         state.drawCellBackground(pixelX, pixelY);
@@ -652,8 +659,12 @@ bool DisplayManager::Impl::paintDamage() {
         batch.drawTo(*window);
     }
     presenter.unlimit();
-    for (const PixelArea& area : damagedAreas) {
-        showArea(area);
+    if (showsAsOne(damagedAreas, whole)) {
+        showArea(boundsOf(damagedAreas));
+    } else {
+        for (const PixelArea& area : damagedAreas) {
+            showArea(area);
+        }
     }
     cellsInWindow = 0;
     // The frame memory keeps the cells of the frame shown where they are.
@@ -768,7 +779,7 @@ bool windowMayHaveEvents() {
         return false;
     }
     auto* connection = static_cast<::Display*>(displayState->presenter.connection());
-    return connection == nullptr || XEventsQueued(connection, QueuedAfterReading) > 0;
+    return connection == nullptr || connectionHasInput(connection);
 }
 
 void toggleFullScreen() {

@@ -38,12 +38,13 @@ bool names(const char* list, const char* extension) {
 bool SubBufferPresenter::bind() {
     copySubBuffer = nullptr;
     boundConnection = nullptr;
+    boundDrawable = 0;
     auto getProcAddress = reinterpret_cast<GetProcAddress>(dlsym(RTLD_DEFAULT, "glXGetProcAddressARB"));
     if (getProcAddress == nullptr) {
         return false;
     }
-    currentDisplay = lookUp<CurrentDisplay>(getProcAddress, "glXGetCurrentDisplay");
-    currentDrawable = lookUp<CurrentDrawable>(getProcAddress, "glXGetCurrentDrawable");
+    const auto currentDisplay = lookUp<CurrentDisplay>(getProcAddress, "glXGetCurrentDisplay");
+    const auto currentDrawable = lookUp<CurrentDrawable>(getProcAddress, "glXGetCurrentDrawable");
     const auto queryExtensions = lookUp<QueryExtensions>(getProcAddress, "glXQueryExtensionsString");
     scissor = lookUp<Scissor>(getProcAddress, "glScissor");
     enable = lookUp<Capability>(getProcAddress, "glEnable");
@@ -52,9 +53,12 @@ bool SubBufferPresenter::bind() {
         scissor == nullptr || enable == nullptr || disable == nullptr) {
         return false;
     }
+    // Kept rather than asked for at every copy: each question to the GLX
+    // library asks the system for the process id, to notice a fork.
     auto* display = static_cast<::Display*>(currentDisplay());
     boundConnection = display;
-    if (display == nullptr || currentDrawable() == 0 ||
+    boundDrawable = currentDrawable();
+    if (display == nullptr || boundDrawable == 0 ||
         !names(queryExtensions(display, DefaultScreen(display)), EXTENSION)) {
         return false;
     }
@@ -73,7 +77,7 @@ void SubBufferPresenter::limitTo(const PixelArea& area, int windowHeight) const 
 void SubBufferPresenter::unlimit() const { disable(GL_SCISSOR_TEST); }
 
 void SubBufferPresenter::present(const PixelArea& area, int windowHeight) const {
-    copySubBuffer(currentDisplay(), currentDrawable(), area.left, windowHeight - area.top - area.height,
+    copySubBuffer(boundConnection, boundDrawable, area.left, windowHeight - area.top - area.height,
                   area.width, area.height);
 }
 

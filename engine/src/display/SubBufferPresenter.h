@@ -20,8 +20,9 @@ struct PixelArea {
 // the engine gains no build dependency.
 class SubBufferPresenter {
 public:
-    // Looks the functions up for the context current now; false when the
-    // driver does not offer the extension.
+    // Looks the functions up for the context current now, and keeps its
+    // connection and drawable; false when the driver does not offer the
+    // extension. Bound again whenever the window is made anew.
     bool bind();
     bool available() const { return copySubBuffer != nullptr; }
 
@@ -47,9 +48,8 @@ private:
     Scissor scissor = nullptr;
     Capability enable = nullptr;
     Capability disable = nullptr;
-    CurrentDisplay currentDisplay = nullptr;
-    CurrentDrawable currentDrawable = nullptr;
     void* boundConnection = nullptr;
+    unsigned long boundDrawable = 0;
 };
 
 } // namespace lx

@@ -21,8 +21,8 @@ void toggleFullScreen();
 
 // False when the window library certainly has no event of the window to
 // read: asking it anyway costs it a dozen system calls a pass (it also looks
-// for joysticks each time). One read of the window's X connection, which
-// takes in what the server sent; true when that cannot be known.
+// for joysticks each time). One non-blocking check of the window's X
+// connection, which reads nothing; true when that cannot be known.
 bool windowMayHaveEvents();
 
 // The cell under a point of the window, mapped through the bars around the

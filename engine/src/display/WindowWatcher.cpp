@@ -2,10 +2,19 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <vector>
 
 namespace lx {
+
+bool connectionHasInput(_XDisplay* connection) {
+    if (XEventsQueued(connection, QueuedAlready) > 0) {
+        return true;
+    }
+    pollfd socket{ConnectionNumber(connection), POLLIN, 0};
+    return poll(&socket, 1, 0) > 0;
+}
 
 WindowWatcher::~WindowWatcher() {
     stop();
@@ -63,7 +72,7 @@ void WindowWatcher::stop() {
 }
 
 void WindowWatcher::poll() {
-    if (watched == 0) {
+    if (watched == 0 || !connectionHasInput(connection)) {
         return;
     }
     while (XEventsQueued(connection, QueuedAfterReading) > 0) {

@@ -6,11 +6,16 @@ struct _XDisplay;
 
 namespace lx {
 
+// True when the X connection has events queued or data waiting to be read.
+// Costs one non-blocking check of the socket: asks nothing of the server,
+// and reads nothing, unlike asking the library for events (two reads).
+bool connectionHasInput(_XDisplay* connection);
+
 // Hears from the window system, on a connection of its own, what the window
 // library does not report: whether anybody can see the window (it is mapped,
 // so not minimised or on another desktop, and not wholly covered) and when
-// it has lost its pixels (an exposure). Reading costs one non-blocking read
-// of the connection; nothing waits for the server.
+// it has lost its pixels (an exposure). Hearing nothing costs one
+// non-blocking check of the connection; nothing waits for the server.
 class WindowWatcher {
 public:
     WindowWatcher() = default;

@@ -89,7 +89,9 @@ bool ResourceManager::isAnythingPlaying() const {
     const auto playing = [](const auto& slot) { return slot.isPlaying(); };
     const auto soundsEnd = sounds.begin() + soundCount;
     const auto musicEnd = music.begin() + musicCount;
-    return std::any_of(sounds.begin(), soundsEnd, playing) || std::any_of(music.begin(), musicEnd, playing);
+    // Music first: asked every pass, and while a piece plays one question
+    // to the audio library answers it.
+    return std::any_of(music.begin(), musicEnd, playing) || std::any_of(sounds.begin(), soundsEnd, playing);
 }
 
 namespace {

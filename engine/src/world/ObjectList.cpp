@@ -3,11 +3,24 @@
 #include <lumivex/core/LogManager.h>
 #include <lumivex/world/Object.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace lx {
 
 ObjectList::Iterator::Iterator(const ObjectList* walked) : list(walked) {}
+
+ObjectList::ObjectList(const ObjectList& other) : count(other.count) {
+    std::copy_n(other.items.begin(), count, items.begin());
+}
+
+ObjectList& ObjectList::operator=(const ObjectList& other) {
+    if (this != &other) {
+        count = other.count;
+        std::copy_n(other.items.begin(), count, items.begin());
+    }
+    return *this;
+}
 
 Object* ObjectList::Iterator::currentObject() const {
     if (index < 0 || index >= list->count) {

@@ -9,8 +9,9 @@ class Object;
 inline constexpr int MAX_OBJECTS = 1000;
 
 // A fixed-capacity list of object pointers that does not own its objects.
-// Copies are plain block copies with no heap work, so a copy can be walked
-// while the world's own lists change.
+// Copies take no heap work, so a copy can be walked while the world's own
+// lists change; making a list and copying one cost what it holds, not its
+// capacity (the world makes one for every object it moves, every pass).
 class ObjectList {
 public:
     class Iterator {
@@ -26,6 +27,11 @@ public:
         const ObjectList* list;
         int index = 0;
     };
+
+    ObjectList() = default;
+    ObjectList(const ObjectList& other);
+    ObjectList& operator=(const ObjectList& other);
+    ~ObjectList() = default;
 
     // 0 on success; -1 when full (silently) or when the object is already
     // listed. Listed objects are only compared by address, never read, so a
@@ -43,7 +49,8 @@ public:
     Object* at(int index) const { return items[static_cast<std::size_t>(index)]; }
 
 private:
-    std::array<Object*, MAX_OBJECTS> items{};
+    // Only the first `count` are ever read or copied.
+    std::array<Object*, MAX_OBJECTS> items;
     int count = 0;
 };
 
