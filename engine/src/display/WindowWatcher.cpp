@@ -12,8 +12,8 @@ bool connectionHasInput(_XDisplay* connection) {
     if (XEventsQueued(connection, QueuedAlready) > 0) {
         return true;
     }
-    pollfd socket{ConnectionNumber(connection), POLLIN, 0};
-    return poll(&socket, 1, 0) > 0;
+    pollfd readable{ConnectionNumber(connection), POLLIN, 0};
+    return poll(&readable, 1, 0) > 0;
 }
 
 WindowWatcher::~WindowWatcher() {
