@@ -159,18 +159,14 @@ void Tetronimo::timedStep() {
     }
 }
 
-bool Tetronimo::timedFall() {
+void Tetronimo::timedFall() {
     if (!softDropOn && ++fallCounter < fallPasses(level)) {
-        return false;
+        return;
     }
     fallCounter = 0;
-    if (!tryShift(0, 1)) {
-        return false;
-    }
-    if (softDropOn) {
+    if (tryShift(0, 1) && softDropOn) {
         tellDropped(1, false);
     }
-    return true;
 }
 
 void Tetronimo::startPiece() {

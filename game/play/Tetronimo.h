@@ -129,8 +129,8 @@ private:
     void gravityStep();
     // A pass of SPRINT or ULTRA: the fall, auto-shift, then the lock delay.
     void timedStep();
-    // One row down by gravity or soft drop; false when the piece rests.
-    bool timedFall();
+    // One row down when gravity or soft drop says so and the piece can fall.
+    void timedFall();
     // A piece now in play: its fall, lock delay and last action start afresh.
     void startPiece();
     // The lowest row any of the piece's tiles stands in, as a y position.

@@ -21,7 +21,7 @@ struct GameNumbers {
     // A SPRINT game's time: the clock at its fortieth row, or -1 when it
     // ended without reaching it (and in any other mode).
     int sprintTime() const {
-        return mode == GameMode::SPRINT && lines >= SPRINT_GOAL_ROWS ? clockPasses : -1;
+        return modeEnd(mode, lines, clockPasses) == ModeEnd::GOAL_ROWS_CLEARED ? clockPasses : -1;
     }
 
     bool operator==(const GameNumbers&) const = default;

@@ -61,9 +61,11 @@ constexpr const char* GAME_OVER_HINT = "Press ESC to Exit";
 constexpr int FIRST_RESULT_ROW = FIRST_TEXT_ROW - 1;
 constexpr int LAST_RESULTS_SIDE_ROW = LAST_SIDE_ROW + 1;
 
-std::string rankTextOf(const EventScoreEntered& entered) {
+// The game's place in its table; the classic box and the results of SPRINT
+// and ULTRA say a first place in their own words.
+std::string rankTextOf(const EventScoreEntered& entered, const char* firstPlace) {
     if (entered.getRank() == 1) {
-        return "New best score!";
+        return firstPlace;
     }
     return "Rank " + std::to_string(entered.getRank()) + " of " + std::to_string(entered.getEntries());
 }
@@ -96,8 +98,7 @@ int InfoBox::eventHandler(const lx::Event* event) {
         return 0;
     }
     if (const auto* entered = event->as<EventScoreEntered>()) {
-        rankText =
-            isTimed() ? timedRankText(entered->getRank(), entered->getEntries()) : rankTextOf(*entered);
+        rankText = rankTextOf(*entered, isTimed() ? "New best!" : "New best score!");
         return 1;
     }
     if (event->as<EventLose>() != nullptr) {
@@ -142,14 +143,25 @@ int InfoBox::draw() {
     const bool results = isTimed() && gameLost;
     const lx::Vector at = getPosition();
     drawFrame(at, results ? LAST_RESULTS_SIDE_ROW : LAST_SIDE_ROW);
-    int row = results ? FIRST_RESULT_ROW : FIRST_TEXT_ROW;
-    for (const std::string& line : shownLines()) {
+    const int firstRow = results ? FIRST_RESULT_ROW : FIRST_TEXT_ROW;
+    // The controls are drawn as kept, with no copy each pass.
+    if (!isTimed() && !gameLost) {
+        drawLines(at, firstRow, controls);
+    } else {
+        drawLines(at, firstRow, shownLines());
+    }
+    return 0;
+}
+
+template <typename Lines>
+void InfoBox::drawLines(lx::Vector at, int firstRow, const Lines& lines) const {
+    int row = firstRow;
+    for (const std::string& line : lines) {
         if (!line.empty()) {
             drawText(at + lx::Vector(0, static_cast<float>(row)), line, alignment, color);
         }
         ++row;
     }
-    return 0;
 }
 
 void InfoBox::drawFrame(lx::Vector at, int lastSideRow) const {

@@ -40,6 +40,9 @@ protected:
 
 private:
     void drawFrame(lx::Vector at, int lastSideRow) const;
+    // Each line that is not empty, one row each from `firstRow`.
+    template <typename Lines>
+    void drawLines(lx::Vector at, int firstRow, const Lines& lines) const;
     bool isTimed() const { return numbers.mode != GameMode::CLASSIC; }
 
     lx::Color color = lx::GREEN;

@@ -258,20 +258,23 @@ void MainMenu::drawScores() const {
     drawText(lx::Vector(centre, row), SCORES_TITLE, lx::ALIGN_CENTER, lx::YELLOW);
     drawText(lx::Vector(centre, row + 1), modeChoice(mode), lx::ALIGN_CENTER, lx::WHITE);
     row += 2;
-    const ScoreStore* scores = flow != nullptr ? flow->scores() : nullptr;
-    const std::vector<ScoreEntry> entries =
-        scores != nullptr ? scores->entries(mode) : std::vector<ScoreEntry>{};
-    if (entries.empty()) {
-        drawText(lx::Vector(centre, row), NO_SCORES, lx::ALIGN_CENTER, lx::GRAY);
-    } else {
-        drawText(lx::Vector(centre, row), mode == GameMode::SPRINT ? SPRINT_HEADINGS : SCORES_HEADINGS,
-                 lx::ALIGN_CENTER, lx::GRAY);
-        int rank = 0;
-        for (const ScoreEntry& entry : entries) {
-            ++rank;
-            drawText(lx::Vector(centre, row + static_cast<float>(rank)), scoreRow(rank, entry),
-                     lx::ALIGN_CENTER, lx::WHITE);
+    // Read in place, every pass the table is up: the store keeps each mode's
+    // entries together, best first.
+    int rank = 0;
+    for (const ScoreEntry& entry : tableEntries()) {
+        if (entry.mode != mode) {
+            continue;
         }
+        if (rank == 0) {
+            drawText(lx::Vector(centre, row), mode == GameMode::SPRINT ? SPRINT_HEADINGS : SCORES_HEADINGS,
+                     lx::ALIGN_CENTER, lx::GRAY);
+        }
+        ++rank;
+        drawText(lx::Vector(centre, row + static_cast<float>(rank)), scoreRow(rank, entry), lx::ALIGN_CENTER,
+                 lx::WHITE);
+    }
+    if (rank == 0) {
+        drawText(lx::Vector(centre, row), NO_SCORES, lx::ALIGN_CENTER, lx::GRAY);
     }
     drawText(lx::Vector(centre, SCORES_TOP_ROW + 15), SCORES_HINT, lx::ALIGN_CENTER, lx::GRAY);
 }
@@ -319,10 +322,16 @@ std::string MainMenu::bestLine() const {
     if (mode != GameMode::SPRINT) {
         return "High Score: " + std::to_string(getHighScore());
     }
-    const ScoreStore* scores = flow != nullptr ? flow->scores() : nullptr;
-    const std::vector<ScoreEntry> sprints =
-        scores != nullptr ? scores->entries(mode) : std::vector<ScoreEntry>{};
+    const std::vector<ScoreEntry>& entries = tableEntries();
+    const auto fastest = std::find_if(entries.begin(), entries.end(),
+                                      [](const ScoreEntry& entry) { return entry.mode == GameMode::SPRINT; });
     std::string line = "Best Time: ";
-    line.append(sprints.empty() ? "-" : clockText(sprints.front().clockPasses));
+    line.append(fastest == entries.end() ? "-" : clockText(fastest->clockPasses));
     return line;
+}
+
+const std::vector<ScoreEntry>& MainMenu::tableEntries() const {
+    static const std::vector<ScoreEntry> NONE;
+    const ScoreStore* scores = flow != nullptr ? flow->scores() : nullptr;
+    return scores != nullptr ? scores->entries() : NONE;
 }

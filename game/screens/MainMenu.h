@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Demo;
+struct ScoreEntry;
 class OptionsScreen;
 class ScreenFlow;
 struct Settings;
@@ -77,6 +79,8 @@ private:
     void drawNotice(float centre, float rows) const;
     // "High Score: N", or SPRINT's "Best Time: 1:02.33".
     std::string bestLine() const;
+    // Every mode's entries of the run's table, none without one.
+    const std::vector<ScoreEntry>& tableEntries() const;
 
     TitleLX* titleLX = nullptr;
     TitleTumbra* titleTumbra = nullptr;

@@ -34,11 +34,10 @@ std::string clearsBySize(const ScoringStatistics& counted) {
 }
 
 const char* heading(const GameNumbers& numbers) {
-    if (numbers.sprintTime() >= 0) {
-        return "SPRINT COMPLETE!";
-    }
-    if (numbers.mode == GameMode::ULTRA && numbers.clockPasses >= ULTRA_TIME_PASSES) {
-        return "TIME UP!";
+    switch (modeEnd(numbers.mode, numbers.lines, numbers.clockPasses)) {
+        case ModeEnd::GOAL_ROWS_CLEARED: return "SPRINT COMPLETE!";
+        case ModeEnd::TIME_UP: return "TIME UP!";
+        case ModeEnd::NOT_YET: break;
     }
     return "GAME OVER!!";
 }
@@ -77,11 +76,4 @@ std::vector<std::string> resultLines(const GameNumbers& numbers) {
         line("Back-to-back", counted.backToBacks),
         line("Perfect clears", counted.perfectClears),
     };
-}
-
-std::string timedRankText(int rank, int entries) {
-    if (rank == 1) {
-        return "New best!";
-    }
-    return "Rank " + std::to_string(rank) + " of " + std::to_string(entries);
 }

@@ -21,6 +21,3 @@ std::vector<std::string> liveStatistics(const GameNumbers& numbers);
 // 3/2/0/1"), T-spins, the longest
 // combo, back-to-backs and perfect clears.
 std::vector<std::string> resultLines(const GameNumbers& numbers);
-
-// The game's place in its mode's table: "New best!" or "Rank N of M".
-std::string timedRankText(int rank, int entries);
