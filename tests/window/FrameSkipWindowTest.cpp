@@ -153,8 +153,14 @@ TEST_P(FrameSkipWindowTest, ScreenHasTheCellByCellPixelsAfterEveryPassPaintedOrS
     if (partial && counts.partialAvailable) {
         // The seven passes that change a few cells.
         EXPECT_EQ(counts.partialFrames, 7) << "frames that changed in a few cells were drawn whole";
+        if (counts.areaMemoryAvailable) {
+            // The banner comes back as it was, and the one-cell tile's area
+            // with it.
+            EXPECT_GE(counts.areasFromMemory, 1) << "an area drawn before was drawn again";
+        }
     } else {
         EXPECT_EQ(counts.partialFrames, 0);
+        EXPECT_EQ(counts.areasFromMemory, 0);
     }
 }
 

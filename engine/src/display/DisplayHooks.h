@@ -48,9 +48,13 @@ struct PresentationCounts {
     long wholeFrames = 0;   // drawn and shown whole
     long partialFrames = 0; // drawn and shown where they changed
     long copiedFrames = 0;  // the kept frame shown again, not drawn
+    // Areas of partial frames shown from the memory of areas drawn before.
+    long areasFromMemory = 0;
     long long pixelsPresented = 0;
     // The driver can show a part of the back buffer.
     bool partialAvailable = false;
+    // Areas drawn before can be shown from memory.
+    bool areaMemoryAvailable = false;
 };
 PresentationCounts presentationCounts();
 

@@ -2,6 +2,7 @@
 
 #include "core/FileChecks.h"
 #include "core/FreshState.h"
+#include "display/AreaMemory.h"
 #include "display/CellBatch.h"
 #include "display/DamageFinder.h"
 #include "display/DisplayHooks.h"
@@ -10,6 +11,7 @@
 #include "display/PartialPaint.h"
 #include "display/SubBufferPresenter.h"
 #include "display/WindowAccess.h"
+#include "display/WindowPixels.h"
 #include "display/WindowWatcher.h"
 
 #include <lumivex/core/DataPaths.h>
@@ -38,6 +40,14 @@ constexpr unsigned int BITS_PER_PIXEL = 32;
 constexpr unsigned int INITIAL_CHARACTER_SIZE = 30;
 
 sf::Color toSfml(Rgba color) { return {color.r, color.g, color.b, color.a}; }
+
+// An area's pixels as read back from the back buffer; moved into memory
+// shared with the X server the first time they are shown again, so that
+// showing them once more sends the server a few bytes.
+struct KeptPixels {
+    std::vector<std::uint32_t> own;
+    SharedPixels shared;
+};
 
 std::int64_t nowMicroseconds() {
     const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
@@ -155,6 +165,20 @@ struct DisplayManager::Impl {
     bool backBufferKept = false;
     DamageFinder damage{horizontalChars, verticalChars};
     std::vector<PixelArea> damagedAreas;
+    // Changed areas drawn before from the same cells are shown from memory,
+    // put into the window through the X server: with a software renderer,
+    // drawing even a few characters wakes its threads and waits for them.
+    // The memory goes first: what it shares belongs to the window's
+    // connection.
+    WindowPixels windowPixels;
+    AreaMemory<KeptPixels> areaMemory;
+    // Some area on screen was put there from memory: the back buffer no
+    // longer holds what the window shows.
+    bool screenFromMemory = false;
+    // Scratch lists of a partial frame, kept for their memory.
+    std::vector<FrameCell> areaCells;
+    std::vector<std::pair<PixelArea, std::vector<FrameCell>>> areasDrawn;
+    std::vector<std::uint32_t> pixelsRead;
     detail::PresentationCounts counts;
     bool skipUnchangedFrames = true;
     long framesPainted = 0;
@@ -203,6 +227,7 @@ struct DisplayManager::Impl {
     bool presentsPartially() const {
         return presenter.available() && partialPresentationAllowed && !perCellDrawing;
     }
+    bool showsAreasFromMemory() const { return windowPixels.available(); }
     PixelArea wholeWindow() const {
         const sf::Vector2u size = window->getSize();
         return {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
@@ -210,6 +235,11 @@ struct DisplayManager::Impl {
     void paint(FrameMemory::Showing showing);
     void paintWhole();
     bool paintDamage();
+    void gatherCellsReaching(const PixelArea& area);
+    void drawArea(const PixelArea& area, int windowHeight);
+    bool showFromMemory(const PixelArea& area);
+    void showDrawnAreasAndRememberThem(int windowHeight);
+    void bindWindowPixels();
     void showArea(const PixelArea& area);
     PixelArea toPixels(const GridRect& rect) const;
     bool reaches(const FrameCell& cell, const PixelArea& area) const;
@@ -313,6 +343,7 @@ void DisplayManager::Impl::setUpWindow() {
     window->setKeyRepeatEnabled(false);
     // The partial presentation's functions belong to this window's context.
     presenter.bind();
+    bindWindowPixels();
     // The window system says when the window lost its pixels, so it need not
     // be shown again now and then on the chance that it did.
     frameMemory.setPeriodicRepaint(!watcher.watch(window->getSystemHandle(), windowClass));
@@ -322,6 +353,8 @@ void DisplayManager::Impl::setUpWindow() {
 void DisplayManager::Impl::recreateWindow(const sf::VideoMode& mode, sf::Uint32 style) {
     // The same window object, so that whoever holds it goes on using it; the
     // font's glyph pages live in a context shared with every window.
+    areaMemory.forget();
+    windowPixels.release();
     window->create(mode, windowTitle, style);
     setUpWindow();
 }
@@ -366,6 +399,21 @@ void DisplayManager::Impl::prepareGlyphs() {
     // Glyphs live in textures, which need the window's graphics context.
     batch.prepare(fontLoaded && window ? font.get() : nullptr, scaledGlyphSize());
     updateReach();
+    // Drawn at another size or with another font, no area looks the same.
+    areaMemory.forget();
+}
+
+void DisplayManager::Impl::bindWindowPixels() {
+    // A hardware driver may show its own frames later than pixels put now;
+    // a software renderer puts its pixels through the same connection, in
+    // order, as these are.
+    areaMemory.forget();
+    if (presenter.available() && presenter.drawsInSoftware()) {
+        windowPixels.bind(presenter.connection(), presenter.drawable());
+    } else {
+        windowPixels.release();
+    }
+    screenFromMemory = false;
 }
 
 void DisplayManager::Impl::updateReach() {
@@ -432,6 +480,11 @@ void DisplayManager::shutDown() {
 
 void DisplayManager::closeWindow() {
     impl->watcher.stop();
+    // Its connection may close with the window; the memory shares pixels
+    // with the server over it.
+    impl->areaMemory.forget();
+    impl->windowPixels.release();
+    impl->screenFromMemory = false;
     if (impl->window) {
         impl->window->close();
         impl->window.reset();
@@ -604,7 +657,7 @@ void DisplayManager::Impl::paint(FrameMemory::Showing showing) {
         counts.pixelsPresented += wholeWindow().pixels();
         return;
     }
-    if (backBufferKept && showing == FrameMemory::Showing::AGAIN) {
+    if (backBufferKept && showing == FrameMemory::Showing::AGAIN && !screenFromMemory) {
         // The window system may have lost the window's pixels; the back
         // buffer still holds them.
         showArea(wholeWindow());
@@ -625,6 +678,7 @@ void DisplayManager::Impl::paintWhole() {
     drawPending();
     showArea(wholeWindow());
     backBufferKept = true;
+    screenFromMemory = false;
     cellsInWindow = 0;
     ++counts.wholeFrames;
     ++framesPainted;
@@ -646,20 +700,22 @@ bool DisplayManager::Impl::paintDamage() {
         return false;
     }
     window->setActive(true);
-    const std::vector<FrameCell>& cells = frameMemory.frameBeingDrawn();
+    const bool fromMemory = showsAreasFromMemory();
+    areasDrawn.clear();
     for (const PixelArea& area : damagedAreas) {
-        presenter.limitTo(area, whole.height);
-        window->clear(sf::Color::Black);
-        for (const FrameCell& cell : cells) {
-            if (reaches(cell, area)) {
-                batchCell(cell);
-            }
+        gatherCellsReaching(area);
+        if (fromMemory && showFromMemory(area)) {
+            continue;
         }
-        batchBars();
-        batch.drawTo(*window);
+        drawArea(area, whole.height);
+        if (fromMemory) {
+            areasDrawn.emplace_back(area, areaCells);
+        }
     }
     presenter.unlimit();
-    if (showsAsOne(damagedAreas, whole)) {
+    if (fromMemory) {
+        showDrawnAreasAndRememberThem(whole.height);
+    } else if (showsAsOne(damagedAreas, whole)) {
         showArea(boundsOf(damagedAreas));
     } else {
         for (const PixelArea& area : damagedAreas) {
@@ -672,6 +728,61 @@ bool DisplayManager::Impl::paintDamage() {
     ++counts.partialFrames;
     ++framesPainted;
     return true;
+}
+
+void DisplayManager::Impl::gatherCellsReaching(const PixelArea& area) {
+    areaCells.clear();
+    for (const FrameCell& cell : frameMemory.frameBeingDrawn()) {
+        if (reaches(cell, area)) {
+            areaCells.push_back(cell);
+        }
+    }
+}
+
+// Clears the area of the back buffer and draws into it, in the frame's
+// order, every cell that reaches it.
+void DisplayManager::Impl::drawArea(const PixelArea& area, int windowHeight) {
+    presenter.limitTo(area, windowHeight);
+    window->clear(sf::Color::Black);
+    for (const FrameCell& cell : areaCells) {
+        batchCell(cell);
+    }
+    batchBars();
+    batch.drawTo(*window);
+}
+
+bool DisplayManager::Impl::showFromMemory(const PixelArea& area) {
+    KeptPixels* pixels = areaMemory.find(area, areaCells);
+    if (pixels == nullptr) {
+        return false;
+    }
+    if (!pixels->shared) {
+        pixels->shared = windowPixels.share(pixels->own);
+    }
+    if (pixels->shared) {
+        pixels->own = {};
+        windowPixels.put(area, pixels->shared);
+    } else {
+        windowPixels.put(area, pixels->own.data());
+    }
+    counts.pixelsPresented += area.pixels();
+    ++counts.areasFromMemory;
+    screenFromMemory = true;
+    return true;
+}
+
+// Shown the way the remembered ones are, so that the window gets its pixels
+// in the order they were drawn, whichever way they came.
+void DisplayManager::Impl::showDrawnAreasAndRememberThem(int windowHeight) {
+    for (auto& [area, cells] : areasDrawn) {
+        presenter.readBack(area, windowHeight, pixelsRead);
+        windowPixels.put(area, pixelsRead.data());
+        counts.pixelsPresented += area.pixels();
+        if (areaMemory.canKeep(area)) {
+            areaMemory.remember(area, cells, KeptPixels{pixelsRead, {}});
+        }
+    }
+    windowPixels.flush();
 }
 
 void DisplayManager::Impl::showArea(const PixelArea& area) {
@@ -803,6 +914,7 @@ void setPartialPresentation(bool allowed) {
 PresentationCounts presentationCounts() {
     PresentationCounts counts = displayState->counts;
     counts.partialAvailable = displayState->window != nullptr && displayState->presenter.available();
+    counts.areaMemoryAvailable = displayState->window != nullptr && displayState->showsAreasFromMemory();
     return counts;
 }
 

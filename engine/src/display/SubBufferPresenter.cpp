@@ -3,12 +3,17 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace lx {
 namespace {
 
 constexpr unsigned int GL_SCISSOR_TEST = 0x0C11;
+constexpr unsigned int GL_RENDERER = 0x1F01;
+constexpr unsigned int GL_BGRA = 0x80E1;
+constexpr unsigned int GL_UNSIGNED_BYTE = 0x1401;
 constexpr const char* EXTENSION = "GLX_MESA_copy_sub_buffer";
 
 using GetProcAddress = void (*(*)(const unsigned char*))();
@@ -33,10 +38,22 @@ bool names(const char* list, const char* extension) {
     return false;
 }
 
+// Mesa's renderers that draw in the processor name themselves so.
+bool namesSoftwareRenderer(const unsigned char* renderer) {
+    if (renderer == nullptr) {
+        return false;
+    }
+    const std::string_view name(reinterpret_cast<const char*>(renderer));
+    return name.find("llvmpipe") != std::string_view::npos ||
+           name.find("softpipe") != std::string_view::npos ||
+           name.find("Software Rasterizer") != std::string_view::npos;
+}
+
 } // namespace
 
 bool SubBufferPresenter::bind() {
     copySubBuffer = nullptr;
+    softwareRenderer = false;
     boundConnection = nullptr;
     boundDrawable = 0;
     auto getProcAddress = reinterpret_cast<GetProcAddress>(dlsym(RTLD_DEFAULT, "glXGetProcAddressARB"));
@@ -49,10 +66,14 @@ bool SubBufferPresenter::bind() {
     scissor = lookUp<Scissor>(getProcAddress, "glScissor");
     enable = lookUp<Capability>(getProcAddress, "glEnable");
     disable = lookUp<Capability>(getProcAddress, "glDisable");
+    readPixels = lookUp<ReadPixels>(getProcAddress, "glReadPixels");
+    const auto getString = lookUp<GetString>(getProcAddress, "glGetString");
     if (currentDisplay == nullptr || currentDrawable == nullptr || queryExtensions == nullptr ||
-        scissor == nullptr || enable == nullptr || disable == nullptr) {
+        scissor == nullptr || enable == nullptr || disable == nullptr || readPixels == nullptr ||
+        getString == nullptr) {
         return false;
     }
+    softwareRenderer = namesSoftwareRenderer(getString(GL_RENDERER));
     // Kept rather than asked for at every copy: each question to the GLX
     // library asks the system for the process id, to notice a fork.
     auto* display = static_cast<::Display*>(currentDisplay());
@@ -75,6 +96,21 @@ void SubBufferPresenter::limitTo(const PixelArea& area, int windowHeight) const 
 }
 
 void SubBufferPresenter::unlimit() const { disable(GL_SCISSOR_TEST); }
+
+void SubBufferPresenter::readBack(const PixelArea& area, int windowHeight,
+                                  std::vector<std::uint32_t>& pixels) const {
+    const auto width = static_cast<std::size_t>(area.width);
+    const auto height = static_cast<std::size_t>(area.height);
+    pixels.resize(width * height);
+    readPixels(area.left, windowHeight - area.top - area.height, area.width, area.height, GL_BGRA,
+               GL_UNSIGNED_BYTE, pixels.data());
+    // The graphics library counts rows from the bottom.
+    for (std::size_t row = 0; row < height / 2; ++row) {
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * width),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((row + 1) * width),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - row) * width));
+    }
+}
 
 void SubBufferPresenter::present(const PixelArea& area, int windowHeight) const {
     copySubBuffer(boundConnection, boundDrawable, area.left, windowHeight - area.top - area.height,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace lx {
 
 // A rectangle of window pixels, from the window's top left.
@@ -31,9 +34,19 @@ public:
     void unlimit() const;
     // Copies an area of the back buffer to the window.
     void present(const PixelArea& area, int windowHeight) const;
+    // The pixels of an area of the back buffer, rows from the top, each
+    // 0x00RRGGBB (the top byte is the buffer's alpha); waits for what is
+    // being drawn there.
+    void readBack(const PixelArea& area, int windowHeight, std::vector<std::uint32_t>& pixels) const;
+    // Whether the graphics library draws in the processor (one of Mesa's
+    // software renderers), putting its pixels into the window through the X
+    // server, in order with the connection's other requests.
+    bool drawsInSoftware() const { return softwareRenderer; }
     // The X connection of the context current at bind(), or null: the one
     // the window library also reads the window's events from.
     void* connection() const { return boundConnection; }
+    // The window the context draws into, as bound.
+    unsigned long drawable() const { return boundDrawable; }
 
 private:
     using Function = void (*)();
@@ -43,11 +56,16 @@ private:
     using Capability = void (*)(unsigned int capability);
     using CurrentDisplay = void* (*)();
     using CurrentDrawable = unsigned long (*)();
+    using ReadPixels = void (*)(int x, int y, int width, int height, unsigned int format, unsigned int type,
+                                void* pixels);
+    using GetString = const unsigned char* (*)(unsigned int name);
 
     CopySubBuffer copySubBuffer = nullptr;
     Scissor scissor = nullptr;
     Capability enable = nullptr;
     Capability disable = nullptr;
+    ReadPixels readPixels = nullptr;
+    bool softwareRenderer = false;
     void* boundConnection = nullptr;
     unsigned long boundDrawable = 0;
 };

@@ -16,9 +16,14 @@ struct PresentationCounts {
     long partialFrames = 0;
     // Frames shown again from the kept back buffer, without drawing.
     long copiedFrames = 0;
+    // Changed areas shown as they were drawn the last time the same
+    // characters were there, without drawing them again.
+    long areasFromMemory = 0;
     long long pixelsPresented = 0;
     // The driver can show a part of the back buffer.
     bool partialAvailable = false;
+    // Areas drawn before can be shown from memory (a software renderer).
+    bool areaMemoryAvailable = false;
 };
 PresentationCounts presentationCounts();
 
