@@ -141,6 +141,48 @@ TEST(DamageFinderTest, AFrameShownIsComparedWithTheNextWithoutIndexingItAgain) {
     }
 }
 
+// Frames of as many characters are compared character by character; with one
+// more character wholly outside the grid, which paints nothing, the same pair
+// goes through the indexes of both frames. Both ways find the same damage.
+TEST(DamageFinderTest, FramesOfAsManyCharactersAreComparedInPlaceWithTheSameResult) {
+    const auto changed = [](auto change) {
+        Frame frame = screen();
+        frame.push_back({{60, 8}, 'A', RED});
+        frame.push_back({{60, 8}, 'B', BLUE});
+        change(frame);
+        return frame;
+    };
+    const Frame before = changed([](Frame&) {});
+    const struct {
+        const char* what;
+        Frame after;
+    } cases[] = {
+        {"a letter changes colour", changed([](Frame& f) { f[3].color = RED; })},
+        {"a letter moves half a cell", changed([](Frame& f) { f[4].position.x += 0.5f; })},
+        {"two letters in one cell change order",
+         changed([](Frame& f) { std::swap(f[f.size() - 1], f[f.size() - 2]); })},
+        {"letters all over the screen change", changed([](Frame& f) {
+             for (std::size_t i = 0; i < f.size(); i += 5) {
+                 f[i].ch = '#';
+             }
+         })},
+        {"a letter moves to the grid's edge", changed([](Frame& f) {
+             f[0].position = {83, 31};
+         })},
+        {"nothing changes", before},
+    };
+    DamageFinder inPlace(COLUMNS, ROWS);
+    inPlace.setReach(REACH);
+    DamageFinder indexed(COLUMNS, ROWS);
+    indexed.setReach(REACH);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame beforeWithOneMore = before;
+        beforeWithOneMore.push_back({{90, 40}, 'X', RED});
+        EXPECT_EQ(inPlace.find(before, c.after), indexed.find(beforeWithOneMore, c.after));
+    }
+}
+
 TEST(DamageFinderTest, FramesThatDrawTheSameCellsHaveNoDamage) {
     DamageFinder finder(COLUMNS, ROWS);
     finder.setReach(REACH);

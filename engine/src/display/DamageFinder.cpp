@@ -80,23 +80,57 @@ bool DamageFinder::sameAt(int gridCell) const {
 
 const std::vector<GridRect>& DamageFinder::find(const std::vector<FrameCell>& before,
                                                 const std::vector<FrameCell>& after) {
-    if (!beforeIndexed) {
-        index(before, first);
-    }
-    index(after, second);
-    beforeIndexed = false;
     changed.assign(static_cast<std::size_t>(columns * rows), 0);
-    for (int g = 0; g < columns * rows; ++g) {
-        changed[static_cast<std::size_t>(g)] = sameAt(g) ? 0 : 1;
+    if (before.size() == after.size()) {
+        markWhereCellsDiffer(before, after);
+    } else {
+        markWhereListsDiffer(before, after);
     }
     collectRuns();
     mergeRects();
     return rects;
 }
 
+// Two frames of as many characters that differ only in some of them, each
+// in its place in the order: a grid cell's list of characters differs
+// exactly where one of those reaches, in either frame. Found without
+// indexing either frame; a title screen's flashing letters and a game's
+// moving piece change this way.
+void DamageFinder::markWhereCellsDiffer(const std::vector<FrameCell>& before,
+                                        const std::vector<FrameCell>& after) {
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (!(before[i] == after[i])) {
+            mark(reachOf(before[i]));
+            mark(reachOf(after[i]));
+        }
+    }
+    afterIndexed = false;
+}
+
+void DamageFinder::markWhereListsDiffer(const std::vector<FrameCell>& before,
+                                        const std::vector<FrameCell>& after) {
+    if (!beforeIndexed) {
+        index(before, first);
+    }
+    index(after, second);
+    for (int g = 0; g < columns * rows; ++g) {
+        changed[static_cast<std::size_t>(g)] = sameAt(g) ? 0 : 1;
+    }
+    afterIndexed = true;
+}
+
+void DamageFinder::mark(const GridRect& area) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::fill_n(changed.begin() + y * columns + area.left, area.right - area.left, 1);
+    }
+}
+
 void DamageFinder::afterIsShown() {
-    std::swap(first, second);
-    beforeIndexed = true;
+    if (afterIndexed) {
+        std::swap(first, second);
+    }
+    beforeIndexed = afterIndexed;
+    afterIndexed = false;
 }
 
 void DamageFinder::collectRuns() {

@@ -30,8 +30,9 @@ struct GridRect {
 // paint different pixels. A grid cell's pixels depend only on the characters
 // that reach into it and their order, so a grid cell whose list of such
 // characters is the same in both frames has the same pixels. The changed
-// grid cells are covered by a few rectangles, merged where close. Its lists
-// keep their memory from frame to frame.
+// grid cells are covered by a few rectangles, merged where close. Frames of
+// as many characters are compared character by character, without lists.
+// Its lists keep their memory from frame to frame.
 class DamageFinder {
 public:
     // At most this many rectangles: more are merged, at the cost of
@@ -42,7 +43,7 @@ public:
 
     void setReach(const CellReach& cellReach) {
         reach = cellReach;
-        beforeIndexed = false;
+        forgetShown();
     }
     const CellReach& getReach() const { return reach; }
 
@@ -54,7 +55,10 @@ public:
     // where they were: the next find need not index it again.
     void afterIsShown();
     // The frame on screen is another: the next find indexes it.
-    void forgetShown() { beforeIndexed = false; }
+    void forgetShown() {
+        beforeIndexed = false;
+        afterIndexed = false;
+    }
 
 private:
     // Each grid cell's list of the characters reaching into it, in drawing
@@ -67,6 +71,9 @@ private:
     GridRect reachOf(const FrameCell& cell) const;
     void index(const std::vector<FrameCell>& frame, Index& into);
     bool sameAt(int gridCell) const;
+    void markWhereCellsDiffer(const std::vector<FrameCell>& before, const std::vector<FrameCell>& after);
+    void markWhereListsDiffer(const std::vector<FrameCell>& before, const std::vector<FrameCell>& after);
+    void mark(const GridRect& area);
     void collectRuns();
     void mergeRects();
 
@@ -75,8 +82,10 @@ private:
     CellReach reach;
     Index first;
     Index second;
-    // `first` indexes the frame passed as `before`.
+    // `first` indexes the frame passed as `before`; `second` the frame the
+    // last find was given as `after`.
     bool beforeIndexed = false;
+    bool afterIndexed = false;
     std::vector<int> fill;
     std::vector<unsigned char> changed;
     std::vector<GridRect> rects;
