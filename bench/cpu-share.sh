@@ -35,7 +35,9 @@ cleanup() {
 trap cleanup EXIT
 
 # Starts the program with the given ALSOFT_DRIVERS and waits past its start:
-# fonts, sprites and sounds loaded, the first frames shown. Its settings,
+# fonts, sprites and sounds loaded, the title's opening played (its banners
+# build up for about five seconds, then flash), as a player who left the menu
+# finds it. Its settings,
 # scores and replays are fresh ones of its own, so that the player's files
 # neither change the figures nor gain the benchmark's games.
 start_program() {
@@ -49,7 +51,7 @@ start_program() {
         sleep 0.1
     done
     [ -n "$window" ] || { echo "cpu-share: the program opened no window" >&2; exit 1; }
-    sleep 2
+    sleep 6
 }
 
 stop_program() {
