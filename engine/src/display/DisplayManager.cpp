@@ -771,8 +771,9 @@ bool DisplayManager::Impl::showFromMemory(const PixelArea& area) {
     return true;
 }
 
-// Shown the way the remembered ones are, so that the window gets its pixels
-// in the order they were drawn, whichever way they came.
+// Read back and put into the window as the remembered areas are, rather than
+// copied by the graphics driver: once an area came from memory, the back
+// buffer no longer holds what the window shows around the drawn ones.
 void DisplayManager::Impl::showDrawnAreasAndRememberThem(int windowHeight) {
     for (auto& [area, cells] : areasDrawn) {
         presenter.readBack(area, windowHeight, pixelsRead);

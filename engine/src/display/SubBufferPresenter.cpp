@@ -13,7 +13,8 @@ namespace {
 constexpr unsigned int GL_SCISSOR_TEST = 0x0C11;
 constexpr unsigned int GL_RENDERER = 0x1F01;
 constexpr unsigned int GL_BGRA = 0x80E1;
-constexpr unsigned int GL_UNSIGNED_BYTE = 0x1401;
+// Each pixel one 32-bit word 0xAARRGGBB in the machine's own byte order.
+constexpr unsigned int GL_UNSIGNED_INT_8_8_8_8_REV = 0x8367;
 constexpr const char* EXTENSION = "GLX_MESA_copy_sub_buffer";
 
 using GetProcAddress = void (*(*)(const unsigned char*))();
@@ -103,7 +104,7 @@ void SubBufferPresenter::readBack(const PixelArea& area, int windowHeight,
     const auto height = static_cast<std::size_t>(area.height);
     pixels.resize(width * height);
     readPixels(area.left, windowHeight - area.top - area.height, area.width, area.height, GL_BGRA,
-               GL_UNSIGNED_BYTE, pixels.data());
+               GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
     // The graphics library counts rows from the bottom.
     for (std::size_t row = 0; row < height / 2; ++row) {
         std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * width),
