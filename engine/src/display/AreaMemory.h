@@ -33,7 +33,7 @@ public:
     Pixels* find(const PixelArea& area, const std::vector<FrameCell>& cells) {
         const std::uint64_t key = areaKeyOf(area, cells);
         for (Remembered& entry : remembered) {
-            if (entry.key == key && sameArea(entry.area, area) && entry.cells == cells) {
+            if (entry.key == key && entry.area == area && entry.cells == cells) {
                 entry.lastUse = ++uses;
                 return &entry.pixels;
             }
@@ -74,9 +74,6 @@ private:
         std::uint64_t lastUse = 0;
     };
 
-    static bool sameArea(const PixelArea& a, const PixelArea& b) {
-        return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
-    }
     static std::size_t bytesOf(const PixelArea& area) {
         return static_cast<std::size_t>(area.pixels()) * sizeof(std::uint32_t);
     }

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <locale>
+#include <utility>
 
 namespace lx {
 namespace {
@@ -758,9 +759,11 @@ bool DisplayManager::Impl::showFromMemory(const PixelArea& area) {
     }
     if (!pixels->shared) {
         pixels->shared = windowPixels.share(pixels->own);
+        if (pixels->shared) {
+            pixels->own = {};
+        }
     }
     if (pixels->shared) {
-        pixels->own = {};
         windowPixels.put(area, pixels->shared);
     } else {
         windowPixels.put(area, pixels->own.data());
@@ -780,7 +783,8 @@ void DisplayManager::Impl::showDrawnAreasAndRememberThem(int windowHeight) {
         windowPixels.put(area, pixelsRead.data());
         counts.pixelsPresented += area.pixels();
         if (areaMemory.canKeep(area)) {
-            areaMemory.remember(area, cells, KeptPixels{pixelsRead, {}});
+            // The next read fills a new list: kept, these are not copied.
+            areaMemory.remember(area, cells, KeptPixels{std::move(pixelsRead), {}});
         }
     }
     windowPixels.flush();

@@ -13,6 +13,7 @@ struct PixelArea {
     int height = 0;
 
     long long pixels() const { return width * static_cast<long long>(height); }
+    friend bool operator==(const PixelArea&, const PixelArea&) = default;
 };
 
 // Draws into and shows parts of the back buffer of the current graphics
